@@ -1,0 +1,219 @@
+// kavra-snapshot: renders one page off screen and writes it as a PNG.
+//
+//   kavra-snapshot [URL [OUT.png [WIDTHxHEIGHT]]]
+//
+// With no URL it renders the page bundled with the library's examples. Every
+// listener event is printed on one line. Exit status: 0 written, 1 load
+// failed, 2 timed out, 3 bad arguments or unwritable output.
+#include "PngWriter.h"
+
+#include <Kavra.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace KAVRA;
+
+namespace {
+
+const int TimeoutMs = 30000;
+const int TickMs = 20;
+// After the first paint that follows the load, wait until the page has not
+// painted for this long (images and fonts settle), but never longer than
+// SettleLimitMs.
+const int QuietMs = 300;
+const int SettleLimitMs = 3000;
+
+std::string fileUrl(const char *path)
+{
+    return std::string("file://") + path;
+}
+
+class SnapshotHost : public IKavraBrowserListener
+{
+public:
+    void OnLoadStarted() override { std::printf("OnLoadStarted\n"); }
+    void OnLoadFinished(bool ok) override
+    {
+        std::printf("OnLoadFinished ok=%d\n", ok ? 1 : 0);
+        loadFinished = true;
+        loadOk = ok;
+        dirtySinceLoad = false;
+    }
+    void OnLoadProgress(int percent) override { std::printf("OnLoadProgress %d\n", percent); }
+    void OnPrintRequested() override { std::printf("OnPrintRequested\n"); }
+    bool OnDownloadRequested() override
+    {
+        std::printf("OnDownloadRequested\n");
+        return false;
+    }
+    void OnTitleChanged(const char *title) override { std::printf("OnTitleChanged %s\n", title); }
+    void OnStatusBarMessage(const char *text) override { std::printf("OnStatusBarMessage %s\n", text); }
+    void OnNavigationRequested() override { std::printf("OnNavigationRequested\n"); }
+    void OnGeometryChangeRequested(int width, int height) override
+    {
+        std::printf("OnGeometryChangeRequested %dx%d\n", width, height);
+    }
+    void OnCreatingRequest(const char *url) override { std::printf("OnCreatingRequest %s\n", url); }
+    void OnURLChanged(const char *url) override { std::printf("OnURLChanged %s\n", url); }
+    void OnHTMLControlClicked(const KavraHTMLControl &) override { std::printf("OnHTMLControlClicked\n"); }
+    void OnPluginCreated(const KavraPluginWidget &) override { std::printf("OnPluginCreated\n"); }
+    void OnPluginDirty(const KavraPluginWidget &) override { std::printf("OnPluginDirty\n"); }
+    std::string OnScriptCommand(const char *script) override
+    {
+        std::printf("OnScriptCommand %s\n", script);
+        return std::string();
+    }
+    void OnDirty(IKavraBrowser *) override
+    {
+        std::printf("OnDirty\n");
+        if (loadFinished) {
+            dirtySinceLoad = true;
+            quietFor = 0;
+        }
+    }
+    void OnNewWindowRequested(bool modal, const char *url) override
+    {
+        std::printf("OnNewWindowRequested modal=%d %s\n", modal ? 1 : 0, url);
+    }
+    std::string OnChooseFile(const char *oldFile) override
+    {
+        std::printf("OnChooseFile %s\n", oldFile);
+        return std::string();
+    }
+    void OnJavaScriptAlert(const char *message) override { std::printf("OnJavaScriptAlert %s\n", message); }
+    bool OnJavaScriptConfirm(const char *message) override
+    {
+        std::printf("OnJavaScriptConfirm %s\n", message);
+        return false;
+    }
+    std::string OnJavaScriptPrompt(const char *message, const char *, bool &) override
+    {
+        std::printf("OnJavaScriptPrompt %s\n", message);
+        return std::string();
+    }
+    void OnJavaScriptConsoleMessage(const char *message, int line, const char *source) override
+    {
+        std::printf("OnJavaScriptConsoleMessage %s:%d %s\n", source, line, message);
+    }
+    void OnLinkHovered(bool overLink) override { std::printf("OnLinkHovered %d\n", overLink ? 1 : 0); }
+    void OnRequestError() override { std::printf("OnRequestError\n"); }
+
+    BrowserManager *manager = nullptr;
+    IKavraBrowser *browser = nullptr;
+    std::string output;
+    int width = 0;
+    int height = 0;
+    bool loadFinished = false;
+    bool loadOk = false;
+    bool dirtySinceLoad = false;
+    int elapsed = 0;
+    int settling = 0;
+    int quietFor = 0;
+    int status = 2;
+    bool done = false;
+
+    void finish(int exitStatus)
+    {
+        status = exitStatus;
+        done = true;
+        manager->DestroyBrowser(browser, false);
+        manager->Shutdown(false);
+    }
+
+    void tick()
+    {
+        if (done)
+            return;
+        elapsed += TickMs;
+        if (loadFinished && !loadOk) {
+            std::fprintf(stderr, "kavra-snapshot: the page failed to load\n");
+            finish(1);
+            return;
+        }
+        if (loadFinished && dirtySinceLoad) {
+            settling += TickMs;
+            quietFor += TickMs;
+            if (quietFor >= QuietMs || settling >= SettleLimitMs) {
+                write();
+                return;
+            }
+        }
+        if (elapsed >= TimeoutMs) {
+            std::fprintf(stderr, "kavra-snapshot: timed out after %d ms (%s)\n", TimeoutMs,
+                         loadFinished ? "no paint" : "load not finished");
+            finish(2);
+        }
+    }
+
+    void write()
+    {
+        const int stride = browser->GetSurfaceStride();
+        const unsigned char *pixels = browser->GetSurfaceData();
+        const int surfaceWidth = stride / 4;
+        const int surfaceHeight = height;
+        if (!writePng(output, pixels, surfaceWidth < width ? surfaceWidth : width, surfaceHeight, stride)) {
+            std::fprintf(stderr, "kavra-snapshot: cannot write %s\n", output.c_str());
+            finish(3);
+            return;
+        }
+        std::printf("wrote %s (%dx%d)\n", output.c_str(), surfaceWidth < width ? surfaceWidth : width,
+                    surfaceHeight);
+        finish(0);
+    }
+};
+
+void onTick(ITimer *, void *userData)
+{
+    static_cast<SnapshotHost *>(userData)->tick();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string url = argc > 1 ? argv[1] : fileUrl(KAVRA_DEMO_PAGE);
+    if (url.find("://") == std::string::npos && url.rfind("about:", 0) != 0 && url.rfind("data:", 0) != 0) {
+        // A bare path: make it a file URL.
+        char *absolute = realpath(url.c_str(), nullptr);
+        if (!absolute) {
+            std::fprintf(stderr, "kavra-snapshot: no such file: %s\n", url.c_str());
+            return 3;
+        }
+        url = fileUrl(absolute);
+        std::free(absolute);
+    }
+    SnapshotHost host;
+    host.output = argc > 2 ? argv[2] : "kavra-snapshot.png";
+    host.width = 1280;
+    host.height = 720;
+    if (argc > 3 && (std::sscanf(argv[3], "%dx%d", &host.width, &host.height) != 2 || host.width <= 0
+                     || host.height <= 0 || host.width > 1280 || host.height > 720)) {
+        std::fprintf(stderr, "kavra-snapshot: size must be WIDTHxHEIGHT, at most 1280x720\n");
+        return 3;
+    }
+
+    BrowserManager manager;
+    manager.Initialize(argc, argv);
+    host.manager = &manager;
+    host.browser = manager.CreateBrowser();
+    if (!host.browser) {
+        std::fprintf(stderr, "kavra-snapshot: no browser\n");
+        return 3;
+    }
+    host.browser->Init(host.width, host.height, nullptr, nullptr, true, 0);
+    host.browser->AddListener(&host);
+    host.browser->LoadURL(url.c_str());
+
+    ITimer *timer = manager.CreateTimer(onTick, TickMs, false, &host);
+    timer->Start();
+    manager.RunEventLoop();
+    timer->Stop();
+    // Deferred deletions (the browser, the manager's state, the timer) run here.
+    manager.DisposeTimer(timer);
+    for (int i = 0; i < 3; ++i)
+        manager.PumpEvents();
+    return host.status;
+}

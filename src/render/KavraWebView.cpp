@@ -1,0 +1,155 @@
+#include "KavraWebView.h"
+
+#include "FpsCounter.h"
+
+#include <QImage>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QWebFrame>
+#include <QWebPage>
+
+#include <cstdio>
+
+namespace KAVRA {
+
+namespace {
+
+const QImage::Format SurfaceFormat = QImage::Format_ARGB32_Premultiplied;
+
+// One counter for the paints of every web view together.
+FpsCounter &paintCounter()
+{
+    static FpsCounter counter("fps", 5);
+    return counter;
+}
+
+} // namespace
+
+KavraWebView::KavraWebView()
+{
+    setAutoFillBackground(false);
+    connect(&m_animationGroup, &QParallelAnimationGroup::finished, this,
+            &KavraWebView::AnimationFinished);
+    connect(this, &QGraphicsWebView::loadProgress, this, &KavraWebView::LoadProgress);
+    connect(this, &QGraphicsWebView::loadFinished, this, &KavraWebView::Update);
+}
+
+KavraWebView::~KavraWebView()
+{
+    fputs("----destroying webview\n", stderr);
+    m_animationGroup.stop();
+    m_animating = false;
+    delete m_surface;
+    m_surface = nullptr;
+    delete m_elementImage;
+    m_elementImage = nullptr;
+}
+
+void KavraWebView::addDirtyRect(const QRect &rect)
+{
+    QMutexLocker lock(&m_mutex);
+    m_pendingRegion = m_pendingRegion.united(rect);
+    if (m_pendingRegion.rectCount() > MaxPendingRects)
+        m_pendingRegion = QRegion(m_pendingRegion.boundingRect());
+}
+
+QRegion KavraWebView::pendingRegion() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pendingRegion;
+}
+
+QImage *KavraWebView::currentImage() const
+{
+    return m_fullScreenElement.isNull() ? m_surface : m_elementImage;
+}
+
+void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+                         QWidget *widget)
+{
+    QRegion region;
+    {
+        QMutexLocker lock(&m_mutex);
+        region = m_pendingRegion;
+        m_pendingRegion = QRegion();
+    }
+    // Repaints made on behalf of other browsers in the shared scene find
+    // nothing pending here.
+    if (region.isEmpty())
+        return;
+
+    paintCounter().tick();
+
+    if (!m_surface) {
+        const QPaintDevice *device = painter->device();
+        const QSizeF itemSize = size();
+        const int width = qMin(device->width(), int(itemSize.width()));
+        const int height = qMin(device->height(), int(itemSize.height()));
+        m_surface = new QImage(width, height, SurfaceFormat);
+    }
+
+    const QRect bounds = region.boundingRect();
+    QPainter surfacePainter(m_surface);
+    surfacePainter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                  | QPainter::SmoothPixmapTransform);
+    surfacePainter.setClipRect(bounds, Qt::ReplaceClip);
+    if (m_fullScreenElement.isNull()) {
+        QGraphicsWebView::paint(&surfacePainter, option, widget);
+    } else {
+        if (m_copy)
+            surfacePainter.setClipping(false);
+        m_flipRegion = QRegion(0, 0, m_surface->width(), m_surface->height());
+        m_fullScreenElement.render(&surfacePainter);
+    }
+    surfacePainter.end();
+
+    if (!m_animating)
+        m_flipRegion = m_flipRegion.united(region);
+
+    if (!m_fullScreenElement.isNull() && m_copy && m_elementImage) {
+        const QRect geometry = m_fullScreenElement.geometry();
+        QPainter elementPainter(m_elementImage);
+        elementPainter.drawImage(QRect(QPoint(0, 0), m_elementImage->size()), *m_surface,
+                                 QRect(0, 0, geometry.width(), geometry.height()));
+        elementPainter.end();
+    }
+
+    Q_EMIT dirty(bounds);
+}
+
+void KavraWebView::setFullScreenElement(const QWebElement &element, bool copy)
+{
+    if (!element.isNull()) {
+        delete m_elementImage;
+        const QRect geometry = element.geometry();
+        m_elementImage = new QImage(geometry.right() - geometry.left() + 1,
+                                    geometry.bottom() - geometry.top() + 1, SurfaceFormat);
+    }
+    m_fullScreenElement = element;
+    m_copy = copy;
+    if (m_surface) {
+        m_surface->fill(0);
+        const QRect whole(0, 0, m_surface->width(), m_surface->height());
+        m_flipRegion = QRegion(whole);
+        QMutexLocker lock(&m_mutex);
+        m_pendingRegion = QRegion(whole);
+    }
+    update();
+}
+
+void KavraWebView::AnimationFinished()
+{
+    fputs("---animation finished\n", stderr);
+    m_animating = false;
+    m_animateRegion = QRegion();
+    update();
+}
+
+void KavraWebView::LoadProgress(int) { }
+
+void KavraWebView::Update()
+{
+    update();
+}
+
+} // namespace KAVRA

@@ -1,0 +1,12 @@
+#include "KavraWidget.h"
+
+namespace KAVRA {
+
+KavraWidget::KavraWidget()
+    : QWidget(nullptr, Qt::WindowFlags())
+{
+}
+
+KavraWidget::~KavraWidget() = default;
+
+} // namespace KAVRA

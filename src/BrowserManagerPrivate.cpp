@@ -65,11 +65,11 @@ void BrowserManagerPrivate::createRenderHost()
 
     m_graphicsScene = new QGraphicsScene;
     m_graphicsView = new QGraphicsView(m_graphicsScene);
-    m_graphicsView->setOptimizationFlags(QGraphicsView::DontSavePainterState
-                                         | QGraphicsView::IndirectPainting);
+    m_graphicsView->setOptimizationFlags(
+        QGraphicsView::DontSavePainterState | QGraphicsView::IndirectPainting);
     m_graphicsView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_graphicsView->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                                   | QPainter::SmoothPixmapTransform);
+    m_graphicsView->setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     m_graphicsView->setViewport(new KavraWidget);
     m_graphicsView->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     m_graphicsView->setWindowFlags(Qt::FramelessWindowHint);

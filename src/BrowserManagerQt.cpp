@@ -38,7 +38,8 @@ bool platformChosen(int argc, char **argv)
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;
     for (int i = 0; argv && i < argc; ++i) {
-        if (argv[i] && (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0))
+        if (argv[i]
+            && (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0))
             return true;
     }
     return false;
@@ -62,8 +63,7 @@ bool processPendingEvents()
 
 BrowserManager::BrowserManager()
     : d(new BrowserManagerPrivate)
-{
-}
+{ }
 
 BrowserManager::~BrowserManager()
 {
@@ -101,7 +101,8 @@ void BrowserManager::Initialize(int argc, char **argv)
         QApplication::setStyle(new KavraStyle);
 
     QNetworkProxyFactory::setUseSystemConfiguration(true);
-    d->m_cookieJar = new CookieJar(BrowserManagerPrivate::storagePath(QStringLiteral("cookies")), d);
+    d->m_cookieJar
+        = new CookieJar(BrowserManagerPrivate::storagePath(QStringLiteral("cookies")), d);
     d->m_diskCache = new QNetworkDiskCache(d);
     d->m_diskCache->setCacheDirectory(BrowserManagerPrivate::storagePath(QStringLiteral("cache")));
     QPixmapCache::setCacheLimit(51200);
@@ -109,7 +110,8 @@ void BrowserManager::Initialize(int argc, char **argv)
 
 IKavraBrowser *BrowserManager::CreateBrowser()
 {
-    fprintf(stderr, "\n%s::%s(%d)\tcalled\n\n", SourcePath, "KAVRA::BrowserManager::CreateBrowser", 138);
+    fprintf(stderr, "\n%s::%s(%d)\tcalled\n\n", SourcePath, "KAVRA::BrowserManager::CreateBrowser",
+        138);
     fflush(stderr);
     if (!d || !qobject_cast<QApplication *>(QCoreApplication::instance())) {
         qWarning("KAVRA::BrowserManager::CreateBrowser needs Initialize and a QApplication");
@@ -126,7 +128,7 @@ IKavraBrowser *BrowserManager::CreateBrowser()
         d->m_diskCache->setParent(d);
 
     fprintf(stderr, "\n%s::%s(%d)\tcreating KavraBrowser\n\n", SourcePath,
-            "KAVRA::BrowserManager::CreateBrowser", 154);
+        "KAVRA::BrowserManager::CreateBrowser", 154);
     fflush(stderr);
     KavraBrowser *browser = new KavraBrowser(networkAccessManager);
     networkAccessManager->setParent(browser->page());
@@ -140,7 +142,7 @@ IKavraBrowser *BrowserManager::CreateBrowser()
 void BrowserManager::DestroyBrowser(IKavraBrowser *browser, bool immediate)
 {
     fprintf(stderr, "----destroying browser %p (immediate %d)\n", static_cast<void *>(browser),
-            immediate ? 1 : 0);
+        immediate ? 1 : 0);
     if (!browser)
         return;
     KavraBrowser *instance = static_cast<KavraBrowser *>(browser);
@@ -183,8 +185,8 @@ void BrowserManager::Shutdown(bool immediate)
     s_eventLoopRunning = false;
 }
 
-ITimer *BrowserManager::CreateTimer(TimerCallback callback, int interval, bool singleShot,
-                                    void *userData)
+ITimer *BrowserManager::CreateTimer(
+    TimerCallback callback, int interval, bool singleShot, void *userData)
 {
     return new BrowserTimerQT(callback, interval, singleShot, userData);
 }

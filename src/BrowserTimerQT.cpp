@@ -4,8 +4,8 @@
 
 namespace KAVRA {
 
-BrowserTimerQT::BrowserTimerQT(TimerCallback callback, int interval, bool singleShot,
-                               void *userData)
+BrowserTimerQT::BrowserTimerQT(
+    TimerCallback callback, int interval, bool singleShot, void *userData)
     : m_timer(new QTimer(this))
     , m_callback(callback)
     , m_userData(userData)

@@ -85,21 +85,22 @@ WebPage *KavraBrowser::page() const
     return m_webView ? static_cast<WebPage *>(m_webView->page()) : nullptr;
 }
 
-void KavraBrowser::Init(int width, int height, const char *cookieFile,
-                        const char *localStoragePath, bool scriptObject, int)
+void KavraBrowser::Init(int width, int height, const char *cookieFile, const char *localStoragePath,
+    bool scriptObject, int)
 {
     if (!m_webView)
         return;
     if (scriptObject) {
         m_scriptObject = new KavraJavaScriptObject(this);
         connect(m_scriptObject, &KavraJavaScriptObject::executeInKavra, this,
-                &KavraBrowser::executeInKavra);
+            &KavraBrowser::executeInKavra);
         connect(m_scriptObject, &KavraJavaScriptObject::executeMediaAction, this,
-                &KavraBrowser::executeMediaAction);
+            &KavraBrowser::executeMediaAction);
     }
     WebPage *webPage = page();
     if (cookieFile)
-        webPage->networkAccessManager()->setCookieJar(new CookieJar(QString::fromLatin1(cookieFile)));
+        webPage->networkAccessManager()->setCookieJar(
+            new CookieJar(QString::fromLatin1(cookieFile)));
     QWebSettings *settings = webPage->settings();
     settings->setLocalStoragePath(fromLatin1(localStoragePath));
 
@@ -123,14 +124,14 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile,
     connect(m_webView, &QGraphicsWebView::titleChanged, this, &KavraBrowser::titleChanged);
     connect(m_webView, &QGraphicsWebView::urlChanged, this, &KavraBrowser::urlChanged);
     connect(mainFrame, &QWebFrame::javaScriptWindowObjectCleared, this,
-            &KavraBrowser::javaScriptWindowObjectCleared);
+        &KavraBrowser::javaScriptWindowObjectCleared);
     connect(FrameAdditions::of(mainFrame), &FrameAdditions::pluginCreated, this,
-            &KavraBrowser::pluginCreated);
+        &KavraBrowser::pluginCreated);
     connect(webPage, &QWebPage::frameCreated, this, &KavraBrowser::frameCreated);
     connect(webPage, &QWebPage::repaintRequested, this, &KavraBrowser::addRect);
     connect(webPage, &QWebPage::scrollRequested, this, &KavraBrowser::scrollRequested);
-    connect(m_webView, &KavraWebView::dirty, this, &KavraBrowser::notifyOnDirty,
-            Qt::QueuedConnection);
+    connect(
+        m_webView, &KavraWebView::dirty, this, &KavraBrowser::notifyOnDirty, Qt::QueuedConnection);
 
     // Nothing listens to it: it keeps a timer due every frame, so the event
     // loop wakes at frame rate while a browser is alive.
@@ -156,8 +157,8 @@ void KavraBrowser::RemoveListener(IKavraBrowserListener *listener)
     m_listeners.remove(listener);
 }
 
-void KavraBrowser::SetProxy(const char *host, int port, int type, const char *user,
-                            const char *password)
+void KavraBrowser::SetProxy(
+    const char *host, int port, int type, const char *user, const char *password)
 {
     if (!m_webView)
         return;
@@ -166,8 +167,8 @@ void KavraBrowser::SetProxy(const char *host, int port, int type, const char *us
         proxyType = QNetworkProxy::Socks5Proxy;
     else if (type == 1)
         proxyType = QNetworkProxy::HttpProxy;
-    const QNetworkProxy proxy(proxyType, fromLatin1(host), quint16(port & 0xFFFF),
-                              fromLatin1(user), fromLatin1(password));
+    const QNetworkProxy proxy(proxyType, fromLatin1(host), quint16(port & 0xFFFF), fromLatin1(user),
+        fromLatin1(password));
     page()->networkAccessManager()->setProxy(proxy);
 }
 
@@ -447,11 +448,13 @@ void KavraBrowser::linkHovered(QString link, QString, QString)
 void KavraBrowser::creatingRequest(QUrl url)
 {
     if (m_diskCache && m_diskCache->cacheDirectory().isEmpty()) {
-        qWarning("KavraBrowser::creatingRequest() cannot use cache because cache directory is empty");
+        qWarning(
+            "KavraBrowser::creatingRequest() cannot use cache because cache directory is empty");
         qWarning() << "   when trying to load" << url.toString(QUrl::RemovePassword);
     }
     const QByteArray text = url.toString().toUtf8();
-    m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnCreatingRequest(text.constData()); });
+    m_listeners.notifyAll(
+        [&](IKavraBrowserListener *l) { l->OnCreatingRequest(text.constData()); });
 }
 
 void KavraBrowser::requestError()
@@ -467,7 +470,8 @@ void KavraBrowser::sslErrors()
 void KavraBrowser::statusBarMessage(QString text)
 {
     const QByteArray bytes = text.toUtf8();
-    m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnStatusBarMessage(bytes.constData()); });
+    m_listeners.notifyAll(
+        [&](IKavraBrowserListener *l) { l->OnStatusBarMessage(bytes.constData()); });
 }
 
 void KavraBrowser::printRequested(QWebFrame *)
@@ -505,8 +509,8 @@ void KavraBrowser::executeInKavra(QString script)
 QString KavraBrowser::executeMediaAction(QString script)
 {
     const QByteArray text = script.toUtf8();
-    const std::string answer
-        = m_listeners.lastAnswer([&](IKavraBrowserListener *l) { return l->OnScriptCommand(text.constData()); });
+    const std::string answer = m_listeners.lastAnswer(
+        [&](IKavraBrowserListener *l) { return l->OnScriptCommand(text.constData()); });
     // Qt's 8-bit default, not UTF-8, and only up to the first zero byte.
     return QString::fromLatin1(answer.c_str());
 }
@@ -521,9 +525,9 @@ void KavraBrowser::javaScriptWindowObjectCleared()
 void KavraBrowser::frameCreated(QWebFrame *frame)
 {
     connect(FrameAdditions::of(frame), &FrameAdditions::pluginCreated, this,
-            &KavraBrowser::pluginCreated);
+        &KavraBrowser::pluginCreated);
     connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this,
-            &KavraBrowser::javaScriptWindowObjectCleared);
+        &KavraBrowser::javaScriptWindowObjectCleared);
 }
 
 std::string KavraBrowser::ExecuteJavaScript(const char *script)
@@ -540,7 +544,8 @@ std::string KavraBrowser::ExecuteJavaScript(const char *script)
 
 void KavraBrowser::pluginCreated(QWebElement pluginElement, void *pluginHandle)
 {
-    const KavraPluginWidget widget(new KavraPluginWidgetPrivate(pluginElement, this, pluginHandle), true);
+    const KavraPluginWidget widget(
+        new KavraPluginWidgetPrivate(pluginElement, this, pluginHandle), true);
     m_pluginWidgets.append(widget);
     m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnPluginCreated(widget); });
 }
@@ -564,7 +569,7 @@ void KavraBrowser::sendMouseEvent(int type, int x, int y, int button, int button
     if (!m_webView)
         return;
     QMouseEvent event(QEvent::Type(type), QPointF(x, y), Qt::MouseButton(button),
-                      Qt::MouseButtons(buttons), Qt::NoModifier);
+        Qt::MouseButtons(buttons), Qt::NoModifier);
     page()->event(&event);
 }
 
@@ -575,7 +580,7 @@ void KavraBrowser::sendWheelEvent(int delta, bool vertical)
     const QPointF position(m_pointerX, m_pointerY);
     const QPoint angleDelta = vertical ? QPoint(0, delta) : QPoint(delta, 0);
     QWheelEvent event(position, position, QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+        Qt::NoScrollPhase, false);
     page()->event(&event);
 }
 

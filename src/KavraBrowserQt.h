@@ -45,19 +45,19 @@ public:
     void setFullScreenElement(const QWebElement &element, bool copy);
 
     void Init(int width, int height, const char *cookieFile, const char *localStoragePath,
-              bool scriptObject, int reserved) override;
+        bool scriptObject, int reserved) override;
     void Close() override;
     void AddListener(IKavraBrowserListener *listener) override;
     void RemoveListener(IKavraBrowserListener *listener) override;
-    void SetProxy(const char *host, int port, int type, const char *user,
-                  const char *password) override;
+    void SetProxy(
+        const char *host, int port, int type, const char *user, const char *password) override;
     void SetGlobalSurface(void *surface) override;
     void SetUserAgent(const char *userAgent) override;
     void Resize(int width, int height) override;
     void SetCacheDirectory(const char *directory, int maxSizeMB) override;
     void ClearCache() override;
-    bool SetCookie(const char *domain, const char *name, const char *value,
-                   int expiresInSeconds) override;
+    bool SetCookie(
+        const char *domain, const char *name, const char *value, int expiresInSeconds) override;
     bool DeleteCookie(const char *name) override;
     void ClearCookies() override;
     std::string GetCookie(const char *name) override;

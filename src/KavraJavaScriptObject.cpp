@@ -4,8 +4,7 @@ namespace KAVRA {
 
 KavraJavaScriptObject::KavraJavaScriptObject(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void KavraJavaScriptObject::exec(QString script)
 {

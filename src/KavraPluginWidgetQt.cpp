@@ -30,16 +30,15 @@ QString fromLatin1(const char *text)
 
 QRect pageRect(const QWebElement &element)
 {
-    return KavraHTMLControlPrivate::mapElementRect(element, element.geometry(),
-                                                   KavraHTMLControlPrivate::PageCoordinates);
+    return KavraHTMLControlPrivate::mapElementRect(
+        element, element.geometry(), KavraHTMLControlPrivate::PageCoordinates);
 }
 
 } // namespace
 
 KavraPluginWidget::KavraPluginWidget()
     : d(new KavraPluginWidgetPrivate)
-{
-}
+{ }
 
 KavraPluginWidget::KavraPluginWidget(KavraPluginWidgetPrivate *d, bool adopt)
     : d(d)
@@ -219,7 +218,8 @@ const unsigned char *KavraPluginWidget::GetPixelData() const
         d->element, d->element.geometry(), KavraHTMLControlPrivate::ViewCoordinates);
     if (!d->pixelImage->rect().contains(rect.topLeft()))
         return nullptr;
-    return d->pixelImage->constBits() + rect.top() * d->pixelImage->bytesPerLine() + rect.left() * 4;
+    return d->pixelImage->constBits() + rect.top() * d->pixelImage->bytesPerLine()
+        + rect.left() * 4;
 }
 
 int KavraPluginWidget::GetStride() const

@@ -27,8 +27,7 @@ public:
     static bool walking() { return s_depth > 0; }
 
     // Every listener once, in order of registration.
-    template <typename Call>
-    void notifyAll(Call call) const
+    template <typename Call> void notifyAll(Call call) const
     {
         const QList<IKavraBrowserListener *> walk = m_listeners;
         const DepthGuard guard;
@@ -37,8 +36,7 @@ public:
     }
 
     // Listeners in order while each answers true.
-    template <typename Call>
-    void untilFalse(Call call) const
+    template <typename Call> void untilFalse(Call call) const
     {
         const QList<IKavraBrowserListener *> walk = m_listeners;
         const DepthGuard guard;
@@ -49,8 +47,7 @@ public:
     }
 
     // Every listener; each answer replaces the previous one.
-    template <typename Call>
-    std::string lastAnswer(Call call) const
+    template <typename Call> std::string lastAnswer(Call call) const
     {
         std::string answer;
         const QList<IKavraBrowserListener *> walk = m_listeners;
@@ -61,8 +58,7 @@ public:
     }
 
     // The first true answer ends the walk; false when nobody says true.
-    template <typename Call>
-    bool firstTrue(Call call) const
+    template <typename Call> bool firstTrue(Call call) const
     {
         const QList<IKavraBrowserListener *> walk = m_listeners;
         const DepthGuard guard;
@@ -75,8 +71,7 @@ public:
 
     // The first answer ends the walk. Returns false (answer untouched) when
     // there is no listener to answer.
-    template <typename Call>
-    bool firstAnswer(Call call, std::string &answer) const
+    template <typename Call> bool firstAnswer(Call call, std::string &answer) const
     {
         const QList<IKavraBrowserListener *> walk = m_listeners;
         const DepthGuard guard;
@@ -89,8 +84,7 @@ public:
 
     // Before each listener the flag is reset; the first listener that sets it
     // answers. Returns false (answer untouched) when nobody accepts.
-    template <typename Call>
-    bool firstAccepted(Call call, std::string &answer) const
+    template <typename Call> bool firstAccepted(Call call, std::string &answer) const
     {
         const QList<IKavraBrowserListener *> walk = m_listeners;
         const DepthGuard guard;

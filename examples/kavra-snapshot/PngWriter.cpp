@@ -34,7 +34,8 @@ void putBig32(std::vector<unsigned char> &out, uint32_t value)
     out.push_back(value);
 }
 
-void chunk(std::vector<unsigned char> &out, const char *type, const std::vector<unsigned char> &data)
+void chunk(
+    std::vector<unsigned char> &out, const char *type, const std::vector<unsigned char> &data)
 {
     putBig32(out, uint32_t(data.size()));
     std::vector<unsigned char> body(type, type + 4);
@@ -46,7 +47,7 @@ void chunk(std::vector<unsigned char> &out, const char *type, const std::vector<
 // A zlib stream of stored (uncompressed) blocks: larger files, no zlib needed.
 std::vector<unsigned char> zlibStored(const std::vector<unsigned char> &raw)
 {
-    std::vector<unsigned char> out = {0x78, 0x01};
+    std::vector<unsigned char> out = { 0x78, 0x01 };
     size_t offset = 0;
     do {
         const size_t length = std::min<size_t>(65535, raw.size() - offset);
@@ -91,11 +92,11 @@ bool writePng(const std::string &path, const unsigned char *bgra, int width, int
             raw.push_back(static_cast<unsigned char>(alpha));
         }
     }
-    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<unsigned char> png = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
     std::vector<unsigned char> header;
     putBig32(header, uint32_t(width));
     putBig32(header, uint32_t(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});
+    header.insert(header.end(), { 8, 6, 0, 0, 0 });
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", zlibStored(raw));
     chunk(png, "IEND", {});

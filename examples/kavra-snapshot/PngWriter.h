@@ -7,7 +7,7 @@
 
 // Writes width x height pixels of premultiplied BGRA rows (stride bytes
 // apart) as an RGBA PNG. Returns false when the file cannot be written.
-bool writePng(const std::string &path, const unsigned char *bgra, int width, int height,
-              int stride);
+bool writePng(
+    const std::string &path, const unsigned char *bgra, int width, int height, int stride);
 
 #endif

@@ -50,7 +50,10 @@ public:
         return false;
     }
     void OnTitleChanged(const char *title) override { std::printf("OnTitleChanged %s\n", title); }
-    void OnStatusBarMessage(const char *text) override { std::printf("OnStatusBarMessage %s\n", text); }
+    void OnStatusBarMessage(const char *text) override
+    {
+        std::printf("OnStatusBarMessage %s\n", text);
+    }
     void OnNavigationRequested() override { std::printf("OnNavigationRequested\n"); }
     void OnGeometryChangeRequested(int width, int height) override
     {
@@ -58,7 +61,10 @@ public:
     }
     void OnCreatingRequest(const char *url) override { std::printf("OnCreatingRequest %s\n", url); }
     void OnURLChanged(const char *url) override { std::printf("OnURLChanged %s\n", url); }
-    void OnHTMLControlClicked(const KavraHTMLControl &) override { std::printf("OnHTMLControlClicked\n"); }
+    void OnHTMLControlClicked(const KavraHTMLControl &) override
+    {
+        std::printf("OnHTMLControlClicked\n");
+    }
     void OnPluginCreated(const KavraPluginWidget &) override { std::printf("OnPluginCreated\n"); }
     void OnPluginDirty(const KavraPluginWidget &) override { std::printf("OnPluginDirty\n"); }
     std::string OnScriptCommand(const char *script) override
@@ -83,7 +89,10 @@ public:
         std::printf("OnChooseFile %s\n", oldFile);
         return std::string();
     }
-    void OnJavaScriptAlert(const char *message) override { std::printf("OnJavaScriptAlert %s\n", message); }
+    void OnJavaScriptAlert(const char *message) override
+    {
+        std::printf("OnJavaScriptAlert %s\n", message);
+    }
     bool OnJavaScriptConfirm(const char *message) override
     {
         std::printf("OnJavaScriptConfirm %s\n", message);
@@ -98,7 +107,10 @@ public:
     {
         std::printf("OnJavaScriptConsoleMessage %s:%d %s\n", source, line, message);
     }
-    void OnLinkHovered(bool overLink) override { std::printf("OnLinkHovered %d\n", overLink ? 1 : 0); }
+    void OnLinkHovered(bool overLink) override
+    {
+        std::printf("OnLinkHovered %d\n", overLink ? 1 : 0);
+    }
     void OnRequestError() override { std::printf("OnRequestError\n"); }
 
     BrowserManager *manager = nullptr;
@@ -143,7 +155,7 @@ public:
         }
         if (elapsed >= TimeoutMs) {
             std::fprintf(stderr, "kavra-snapshot: timed out after %d ms (%s)\n", TimeoutMs,
-                         loadFinished ? "no paint" : "load not finished");
+                loadFinished ? "no paint" : "load not finished");
             finish(2);
         }
     }
@@ -154,13 +166,14 @@ public:
         const unsigned char *pixels = browser->GetSurfaceData();
         const int surfaceWidth = stride / 4;
         const int surfaceHeight = height;
-        if (!writePng(output, pixels, surfaceWidth < width ? surfaceWidth : width, surfaceHeight, stride)) {
+        if (!writePng(output, pixels, surfaceWidth < width ? surfaceWidth : width, surfaceHeight,
+                stride)) {
             std::fprintf(stderr, "kavra-snapshot: cannot write %s\n", output.c_str());
             finish(3);
             return;
         }
-        std::printf("wrote %s (%dx%d)\n", output.c_str(), surfaceWidth < width ? surfaceWidth : width,
-                    surfaceHeight);
+        std::printf("wrote %s (%dx%d)\n", output.c_str(),
+            surfaceWidth < width ? surfaceWidth : width, surfaceHeight);
         finish(0);
     }
 };
@@ -175,7 +188,8 @@ void onTick(ITimer *, void *userData)
 int main(int argc, char **argv)
 {
     std::string url = argc > 1 ? argv[1] : fileUrl(KAVRA_DEMO_PAGE);
-    if (url.find("://") == std::string::npos && url.rfind("about:", 0) != 0 && url.rfind("data:", 0) != 0) {
+    if (url.find("://") == std::string::npos && url.rfind("about:", 0) != 0
+        && url.rfind("data:", 0) != 0) {
         // A bare path: make it a file URL.
         char *absolute = realpath(url.c_str(), nullptr);
         if (!absolute) {
@@ -189,8 +203,9 @@ int main(int argc, char **argv)
     host.output = argc > 2 ? argv[2] : "kavra-snapshot.png";
     host.width = 1280;
     host.height = 720;
-    if (argc > 3 && (std::sscanf(argv[3], "%dx%d", &host.width, &host.height) != 2 || host.width <= 0
-                     || host.height <= 0 || host.width > 1280 || host.height > 720)) {
+    if (argc > 3
+        && (std::sscanf(argv[3], "%dx%d", &host.width, &host.height) != 2 || host.width <= 0
+            || host.height <= 0 || host.width > 1280 || host.height > 720)) {
         std::fprintf(stderr, "kavra-snapshot: size must be WIDTHxHEIGHT, at most 1280x720\n");
         return 3;
     }

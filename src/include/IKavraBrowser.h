@@ -20,13 +20,14 @@ class IKavraBrowserListener;
 class IKavraBrowser
 {
 public:
-    virtual ~IKavraBrowser() {}
+    virtual ~IKavraBrowser() { }
 
     /// Sizes the view and configures the page. cookieFile (may be null) gives
     /// the browser a cookie jar of its own; scriptObject offers window.kavra
     /// to page scripts. The last argument is not read.
-    virtual void Init(int width, int height, const char *cookieFile,
-                      const char *localStoragePath, bool scriptObject, int reserved) = 0;
+    virtual void Init(int width, int height, const char *cookieFile, const char *localStoragePath,
+        bool scriptObject, int reserved)
+        = 0;
     /// Destroys the view; afterwards the browser renders nothing.
     virtual void Close() = 0;
     /// The listener stays the host's; keep it alive until removed.
@@ -34,8 +35,9 @@ public:
     /// Removes every occurrence.
     virtual void RemoveListener(IKavraBrowserListener *listener) = 0;
     /// type 0 SOCKS5, 1 HTTP, anything else the system settings.
-    virtual void SetProxy(const char *host, int port, int type, const char *user,
-                          const char *password) = 0;
+    virtual void SetProxy(
+        const char *host, int port, int type, const char *user, const char *password)
+        = 0;
     /// Not supported by this renderer; warns.
     virtual void SetGlobalSurface(void *surface) = 0;
     /// Null restores the engine's default user agent.
@@ -44,8 +46,9 @@ public:
     virtual void SetCacheDirectory(const char *directory, int maxSizeMB) = 0;
     virtual void ClearCache() = 0;
     /// Always returns false.
-    virtual bool SetCookie(const char *domain, const char *name, const char *value,
-                           int expiresInSeconds) = 0;
+    virtual bool SetCookie(
+        const char *domain, const char *name, const char *value, int expiresInSeconds)
+        = 0;
     virtual bool DeleteCookie(const char *name) = 0;
     virtual void ClearCookies() = 0;
     virtual std::string GetCookie(const char *name) = 0;

@@ -18,7 +18,7 @@ class IKavraBrowserListener
 {
 public:
     /// Never called by the library.
-    virtual ~IKavraBrowserListener() {}
+    virtual ~IKavraBrowserListener() { }
 
     virtual void OnLoadStarted() = 0;
     virtual void OnLoadFinished(bool ok) = 0;
@@ -56,10 +56,12 @@ public:
     /// The first true answer ends the walk.
     virtual bool OnJavaScriptConfirm(const char *message) = 0;
     /// accepted is false on entry; the first listener that sets it answers.
-    virtual std::string OnJavaScriptPrompt(const char *message, const char *defaultValue,
-                                           bool &accepted) = 0;
-    virtual void OnJavaScriptConsoleMessage(const char *message, int lineNumber,
-                                            const char *sourceId) = 0;
+    virtual std::string OnJavaScriptPrompt(
+        const char *message, const char *defaultValue, bool &accepted)
+        = 0;
+    virtual void OnJavaScriptConsoleMessage(
+        const char *message, int lineNumber, const char *sourceId)
+        = 0;
     virtual void OnLinkHovered(bool overLink) = 0;
     /// A certificate problem (or a request error) on one of the page's requests.
     virtual void OnRequestError() = 0;

@@ -49,8 +49,8 @@ public:
 
     /// The tag and input type used to look controls of a kind up; false for
     /// kinds that have no tag (the tag is then left unchanged).
-    static bool ConvertKavraTypeToQTagAndType(ControlType type, std::string &tag,
-                                              std::string &inputType);
+    static bool ConvertKavraTypeToQTagAndType(
+        ControlType type, std::string &tag, std::string &inputType);
 
 private:
     KavraHTMLControlPrivate *d;

@@ -15,11 +15,12 @@ NetworkAccessManager::NetworkAccessManager(QObject *parent)
     : QNetworkAccessManager(parent)
 {
     connect(this, &QNetworkAccessManager::sslErrors, this,
-            QOverload<QNetworkReply *, const QList<QSslError> &>::of(&NetworkAccessManager::onSslErrors));
+        QOverload<QNetworkReply *, const QList<QSslError> &>::of(
+            &NetworkAccessManager::onSslErrors));
 }
 
-QNetworkReply *NetworkAccessManager::createRequest(Operation op, const QNetworkRequest &request,
-                                                   QIODevice *outgoingData)
+QNetworkReply *NetworkAccessManager::createRequest(
+    Operation op, const QNetworkRequest &request, QIODevice *outgoingData)
 {
     const QNetworkRequest copy(request);
     QNetworkReply *reply = QNetworkAccessManager::createRequest(op, copy, outgoingData);
@@ -33,7 +34,7 @@ void NetworkAccessManager::onSslErrors(QNetworkReply *reply, const QList<QSslErr
 {
     // Deliberately unterminated: the line is finished by whatever comes next.
     fprintf(stderr, "received SSL errors when loading '%s' (",
-            loggableUrl(reply->url()).toUtf8().constData());
+        loggableUrl(reply->url()).toUtf8().constData());
     Q_EMIT onSslErrors();
 }
 
@@ -43,7 +44,7 @@ void NetworkAccessManager::onReplyError(QNetworkReply::NetworkError code)
     if (!reply)
         return;
     fprintf(stderr, "Error %d loading url '%s'\n", int(code),
-            loggableUrl(reply->url()).toLatin1().constData());
+        loggableUrl(reply->url()).toLatin1().constData());
 }
 
 void NetworkAccessManager::onReplyProgress(qint64 bytesReceived, qint64 bytesTotal)
@@ -52,10 +53,9 @@ void NetworkAccessManager::onReplyProgress(qint64 bytesReceived, qint64 bytesTot
     if (!reply)
         return;
     fprintf(stderr, "load progress %s (bytes loaded/total) %llu/%llu (at %s)\n",
-            loggableUrl(reply->url()).toLatin1().constData(),
-            static_cast<unsigned long long>(bytesReceived),
-            static_cast<unsigned long long>(bytesTotal),
-            QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toLatin1().constData());
+        loggableUrl(reply->url()).toLatin1().constData(),
+        static_cast<unsigned long long>(bytesReceived), static_cast<unsigned long long>(bytesTotal),
+        QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toLatin1().constData());
 }
 
 void NetworkAccessManager::onReplyDone()
@@ -64,8 +64,8 @@ void NetworkAccessManager::onReplyDone()
     if (!reply)
         return;
     fprintf(stderr, "finished loading %s (at %s)\n",
-            loggableUrl(reply->url()).toLatin1().constData(),
-            QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toLatin1().constData());
+        loggableUrl(reply->url()).toLatin1().constData(),
+        QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toLatin1().constData());
 }
 
 } // namespace KAVRA

@@ -28,8 +28,8 @@ Q_SIGNALS:
     void onSslErrors();
 
 protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
-                                 QIODevice *outgoingData) override;
+    QNetworkReply *createRequest(
+        Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override;
 
 private Q_SLOTS:
     void onSslErrors(QNetworkReply *reply, const QList<QSslError> &errors);

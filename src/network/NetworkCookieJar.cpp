@@ -4,8 +4,7 @@ namespace KAVRA {
 
 NetworkCookieJar::NetworkCookieJar(QObject *parent)
     : QNetworkCookieJar(parent)
-{
-}
+{ }
 
 NetworkCookieJar::~NetworkCookieJar() = default;
 

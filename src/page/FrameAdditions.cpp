@@ -6,14 +6,14 @@ namespace KAVRA {
 
 FrameAdditions::FrameAdditions(QWebFrame *frame)
     : QObject(frame)
-{
-}
+{ }
 
 FrameAdditions *FrameAdditions::of(QWebFrame *frame)
 {
     if (!frame)
         return nullptr;
-    if (FrameAdditions *existing = frame->findChild<FrameAdditions *>(QString(), Qt::FindDirectChildrenOnly))
+    if (FrameAdditions *existing
+        = frame->findChild<FrameAdditions *>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
     return new FrameAdditions(frame);
 }

@@ -10,17 +10,15 @@ namespace KAVRA {
 
 KavraHTMLControlPrivate::KavraHTMLControlPrivate(const QWebElement &element)
     : element(element)
-{
-}
+{ }
 
 KavraHTMLControlPrivate::KavraHTMLControlPrivate(const QWebHitTestResult &hitTest)
     : element(hitTest.element())
     , hitTest(hitTest)
-{
-}
+{ }
 
-QRect KavraHTMLControlPrivate::mapElementRect(const QWebElement &element, const QRect &rect,
-                                              CoordinateMode mode)
+QRect KavraHTMLControlPrivate::mapElementRect(
+    const QWebElement &element, const QRect &rect, CoordinateMode mode)
 {
     QRect mapped = rect;
     QWebFrame *frame = element.webFrame();
@@ -40,8 +38,7 @@ QRect KavraHTMLControlPrivate::mapElementRect(const QWebElement &element, const 
 
 KavraHTMLControl::KavraHTMLControl()
     : d(new KavraHTMLControlPrivate)
-{
-}
+{ }
 
 KavraHTMLControl::KavraHTMLControl(KavraHTMLControlPrivate *d, bool adopt)
     : d(d)

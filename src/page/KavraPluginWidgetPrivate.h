@@ -18,8 +18,7 @@ public:
         : element(element)
         , browser(browser)
         , pluginHandle(pluginHandle)
-    {
-    }
+    { }
 
     int ref = 1;
     QWebElement element;

@@ -6,14 +6,13 @@
 
 namespace KAVRA {
 
-const char WebPage::ErrorDocument[] =
-    "<html><head><title>Failed loading page</title></head><body></body></html>";
+const char WebPage::ErrorDocument[]
+    = "<html><head><title>Failed loading page</title></head><body></body></html>";
 
 WebPage::WebPage(QObject *parent, const ListenerList *listeners)
     : QWebPage(parent)
     , m_listeners(listeners)
-{
-}
+{ }
 
 WebPage::~WebPage() = default;
 
@@ -38,12 +37,13 @@ QWebPage *WebPage::createWindow(WebWindowType type, const QUrl &url)
 {
     const QByteArray text = url.toString().toUtf8();
     const bool modal = type == WebModalDialog;
-    m_listeners->notifyAll([&](IKavraBrowserListener *l) { l->OnNewWindowRequested(modal, text.constData()); });
+    m_listeners->notifyAll(
+        [&](IKavraBrowserListener *l) { l->OnNewWindowRequested(modal, text.constData()); });
     return nullptr;
 }
 
-bool WebPage::acceptNavigationRequest(QWebFrame *frame, const QNetworkRequest &request,
-                                      NavigationType type)
+bool WebPage::acceptNavigationRequest(
+    QWebFrame *frame, const QNetworkRequest &request, NavigationType type)
 {
     if (type != NavigationTypeOther)
         m_listeners->notifyAll([](IKavraBrowserListener *l) { l->OnNavigationRequested(); });
@@ -54,7 +54,8 @@ QString WebPage::chooseFile(QWebFrame *, const QString &oldFile)
 {
     const QByteArray old = oldFile.toUtf8();
     std::string answer;
-    if (!m_listeners->firstAnswer([&](IKavraBrowserListener *l) { return l->OnChooseFile(old.constData()); }, answer))
+    if (!m_listeners->firstAnswer(
+            [&](IKavraBrowserListener *l) { return l->OnChooseFile(old.constData()); }, answer))
         return QString();
     // An answer, even an empty one, is a non-null text: it ends the walk.
     QString chosen = QString::fromUtf8(answer.data(), int(answer.size()));
@@ -64,17 +65,19 @@ QString WebPage::chooseFile(QWebFrame *, const QString &oldFile)
 void WebPage::javaScriptAlert(QWebFrame *, const QString &message)
 {
     const QByteArray text = message.toUtf8();
-    m_listeners->notifyAll([&](IKavraBrowserListener *l) { l->OnJavaScriptAlert(text.constData()); });
+    m_listeners->notifyAll(
+        [&](IKavraBrowserListener *l) { l->OnJavaScriptAlert(text.constData()); });
 }
 
 bool WebPage::javaScriptConfirm(QWebFrame *, const QString &message)
 {
     const QByteArray text = message.toUtf8();
-    return m_listeners->firstTrue([&](IKavraBrowserListener *l) { return l->OnJavaScriptConfirm(text.constData()); });
+    return m_listeners->firstTrue(
+        [&](IKavraBrowserListener *l) { return l->OnJavaScriptConfirm(text.constData()); });
 }
 
-bool WebPage::javaScriptPrompt(QWebFrame *, const QString &message, const QString &defaultValue,
-                               QString *result)
+bool WebPage::javaScriptPrompt(
+    QWebFrame *, const QString &message, const QString &defaultValue, QString *result)
 {
     const QByteArray text = message.toUtf8();
     const QByteArray value = defaultValue.toUtf8();
@@ -89,8 +92,8 @@ bool WebPage::javaScriptPrompt(QWebFrame *, const QString &message, const QStrin
     return accepted;
 }
 
-void WebPage::javaScriptConsoleMessage(const QString &message, int lineNumber,
-                                       const QString &sourceId)
+void WebPage::javaScriptConsoleMessage(
+    const QString &message, int lineNumber, const QString &sourceId)
 {
     const QByteArray text = message.toUtf8();
     const QByteArray source = sourceId.toUtf8();

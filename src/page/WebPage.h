@@ -26,7 +26,7 @@ public:
     static const char ErrorDocument[];
 
     bool extension(Extension extension, const ExtensionOption *option = nullptr,
-                   ExtensionReturn *output = nullptr) override;
+        ExtensionReturn *output = nullptr) override;
     bool supportsExtension(Extension extension) const override;
 
     // The new window's URL is what the host needs to open it itself.
@@ -34,15 +34,15 @@ public:
 
 protected:
     QWebPage *createWindow(WebWindowType type) override;
-    bool acceptNavigationRequest(QWebFrame *frame, const QNetworkRequest &request,
-                                 NavigationType type) override;
+    bool acceptNavigationRequest(
+        QWebFrame *frame, const QNetworkRequest &request, NavigationType type) override;
     QString chooseFile(QWebFrame *originatingFrame, const QString &oldFile) override;
     void javaScriptAlert(QWebFrame *originatingFrame, const QString &message) override;
     bool javaScriptConfirm(QWebFrame *originatingFrame, const QString &message) override;
     bool javaScriptPrompt(QWebFrame *originatingFrame, const QString &message,
-                          const QString &defaultValue, QString *result) override;
-    void javaScriptConsoleMessage(const QString &message, int lineNumber,
-                                  const QString &sourceId) override;
+        const QString &defaultValue, QString *result) override;
+    void javaScriptConsoleMessage(
+        const QString &message, int lineNumber, const QString &sourceId) override;
     QString userAgentForUrl(const QUrl &url) const override;
 
 private:

@@ -8,16 +8,14 @@ namespace KAVRA {
 
 FpsCounter::FpsCounter(const QByteArray &name, int intervalSeconds)
     : FpsCounter(name, intervalSeconds, QDateTime::currentSecsSinceEpoch())
-{
-}
+{ }
 
 FpsCounter::FpsCounter(const QByteArray &name, int intervalSeconds, qint64 nowSeconds)
     : m_name(name)
     , m_interval(intervalSeconds)
     , m_lastReport(nowSeconds)
     , m_frameCount(0)
-{
-}
+{ }
 
 void FpsCounter::tick()
 {

@@ -19,13 +19,12 @@ QStyle *createCleanlooks()
 
 KavraStyle::KavraStyle()
     : QProxyStyle(createCleanlooks())
-{
-}
+{ }
 
 KavraStyle::~KavraStyle() = default;
 
-int KavraStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
-                            const QWidget *widget) const
+int KavraStyle::pixelMetric(
+    PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     if (metric == PM_ScrollBarExtent)
         return 10;

@@ -16,7 +16,7 @@ public:
     ~KavraStyle() override;
 
     int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
-                    const QWidget *widget = nullptr) const override;
+        const QWidget *widget = nullptr) const override;
 };
 
 } // namespace KAVRA

@@ -29,7 +29,7 @@ KavraWebView::KavraWebView()
 {
     setAutoFillBackground(false);
     connect(&m_animationGroup, &QParallelAnimationGroup::finished, this,
-            &KavraWebView::AnimationFinished);
+        &KavraWebView::AnimationFinished);
     connect(this, &QGraphicsWebView::loadProgress, this, &KavraWebView::LoadProgress);
     connect(this, &QGraphicsWebView::loadFinished, this, &KavraWebView::Update);
 }
@@ -64,8 +64,7 @@ QImage *KavraWebView::currentImage() const
     return m_fullScreenElement.isNull() ? m_surface : m_elementImage;
 }
 
-void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
-                         QWidget *widget)
+void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     QRegion region;
     {
@@ -90,8 +89,8 @@ void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
 
     const QRect bounds = region.boundingRect();
     QPainter surfacePainter(m_surface);
-    surfacePainter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                                  | QPainter::SmoothPixmapTransform);
+    surfacePainter.setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     surfacePainter.setClipRect(bounds, Qt::ReplaceClip);
     if (m_fullScreenElement.isNull()) {
         QGraphicsWebView::paint(&surfacePainter, option, widget);
@@ -110,7 +109,7 @@ void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         const QRect geometry = m_fullScreenElement.geometry();
         QPainter elementPainter(m_elementImage);
         elementPainter.drawImage(QRect(QPoint(0, 0), m_elementImage->size()), *m_surface,
-                                 QRect(0, 0, geometry.width(), geometry.height()));
+            QRect(0, 0, geometry.width(), geometry.height()));
         elementPainter.end();
     }
 
@@ -123,7 +122,7 @@ void KavraWebView::setFullScreenElement(const QWebElement &element, bool copy)
         delete m_elementImage;
         const QRect geometry = element.geometry();
         m_elementImage = new QImage(geometry.right() - geometry.left() + 1,
-                                    geometry.bottom() - geometry.top() + 1, SurfaceFormat);
+            geometry.bottom() - geometry.top() + 1, SurfaceFormat);
     }
     m_fullScreenElement = element;
     m_copy = copy;

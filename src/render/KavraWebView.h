@@ -29,7 +29,7 @@ public:
     ~KavraWebView() override;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
-               QWidget *widget = nullptr) override;
+        QWidget *widget = nullptr) override;
 
     void addDirtyRect(const QRect &rect);
     void setFullScreenElement(const QWebElement &element, bool copy);

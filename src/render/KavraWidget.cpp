@@ -4,8 +4,7 @@ namespace KAVRA {
 
 KavraWidget::KavraWidget()
     : QWidget(nullptr, Qt::WindowFlags())
-{
-}
+{ }
 
 KavraWidget::~KavraWidget() = default;
 

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the demo and the tests need.
+# Packages already present are skipped; nothing is fetched when all are.
+# Usage: scripts/install-deps.sh [build|test|bench]
+set -euo pipefail
+
+packages=(cmake g++ make pkg-config qtbase5-dev libqt5webkit5-dev qt5-style-plugins
+          fonts-dejavu-core libqt5gui5)
+case "${1:-build}" in
+    test) packages+=(openssl clang-format) ;;
+    bench) packages+=(openssl cutycapt time) ;;
+esac
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
+        || missing+=("$package")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi

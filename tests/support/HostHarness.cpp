@@ -1,0 +1,155 @@
+#include "HostHarness.h"
+
+#include "RecordingListener.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace KAVRA {
+namespace Test {
+
+namespace {
+
+int s_argc = 0;
+char **s_argv = nullptr;
+
+struct LoopState
+{
+    BrowserManager *manager;
+    std::function<bool()> condition;
+    QElapsedTimer clock;
+    int timeoutMs;
+    bool met = false;
+    bool stopped = false;
+};
+
+void checkLoop(ITimer *, void *data)
+{
+    LoopState *state = static_cast<LoopState *>(data);
+    if (state->stopped)
+        return;
+    state->met = state->condition();
+    if (state->met || state->clock.elapsed() > state->timeoutMs) {
+        state->stopped = true;
+        state->manager->Shutdown(false);
+    }
+}
+
+} // namespace
+
+int &hostArgc()
+{
+    return s_argc;
+}
+
+char **&hostArgv()
+{
+    return s_argv;
+}
+
+std::string dataPath(const std::string &relativePath)
+{
+    return std::string(KAVRA_TEST_DATA_DIR) + "/" + relativePath;
+}
+
+std::string dataUrl(const std::string &relativePath)
+{
+    return "file://" + dataPath(relativePath);
+}
+
+HostSession::HostSession()
+{
+    m_manager.Initialize(s_argc, s_argv);
+}
+
+HostSession::~HostSession()
+{
+    if (m_shutDown)
+        return;
+    for (IKavraBrowser *browser : m_browsers)
+        m_manager.DestroyBrowser(browser, true);
+    m_manager.Shutdown(true);
+}
+
+IKavraBrowser *HostSession::createBrowser(int width, int height, bool scriptObject)
+{
+    IKavraBrowser *browser = m_manager.CreateBrowser();
+    if (browser) {
+        browser->Init(width, height, nullptr, nullptr, scriptObject, 0);
+        m_browsers.push_back(browser);
+    }
+    return browser;
+}
+
+void HostSession::destroyBrowser(IKavraBrowser *browser)
+{
+    m_browsers.erase(std::remove(m_browsers.begin(), m_browsers.end(), browser), m_browsers.end());
+    m_manager.DestroyBrowser(browser, true);
+}
+
+bool HostSession::pumpUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        m_manager.PumpEvents();
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+bool HostSession::runUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    LoopState state { &m_manager, condition, QElapsedTimer(), timeoutMs };
+    state.clock.start();
+    ITimer *timer = m_manager.CreateTimer(checkLoop, 5, false, &state);
+    timer->Start();
+    m_manager.RunEventLoop();
+    timer->Stop();
+    m_manager.DisposeTimer(timer);
+    m_shutDown = true;
+    m_browsers.clear();
+    // Let the deferred deletions (manager state, browsers, timer) run.
+    for (int i = 0; i < 3; ++i)
+        m_manager.PumpEvents();
+    return state.met;
+}
+
+bool loadAndWait(
+    HostSession &session, IKavraBrowser *browser, const std::string &url, int timeoutMs)
+{
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(url.c_str());
+    const bool finished
+        = session.pumpUntil([&] { return listener.count("OnLoadFinished") > 0; }, timeoutMs);
+    browser->RemoveListener(&listener);
+    return finished && listener.has("OnLoadFinished(1)");
+}
+
+int runHostTest(int argc, char **argv, QObject *testObject)
+{
+    QTemporaryDir home;
+    const QByteArray root = home.path().toLocal8Bit();
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    QDir().mkpath(home.path() + "/runtime");
+    QFile::setPermissions(
+        home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    s_argc = argc;
+    s_argv = argv;
+    return QTest::qExec(testObject, argc, argv);
+}
+
+} // namespace Test
+} // namespace KAVRA

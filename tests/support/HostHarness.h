@@ -1,0 +1,76 @@
+// Drives the library as a host does: a manager per session, events pumped by
+// PumpEvents or RunEventLoop, conditions checked between passes.
+#ifndef KAVRA_TEST_HOSTHARNESS_H
+#define KAVRA_TEST_HOSTHARNESS_H
+
+#include <BrowserManager.h>
+#include <IKavraBrowser.h>
+
+#include <QObject>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace KAVRA {
+namespace Test {
+
+// The process's command line, kept alive for the Qt application object the
+// library may create from it.
+int &hostArgc();
+char **&hostArgv();
+
+// A file URL of a fixture under tests/data.
+std::string dataUrl(const std::string &relativePath);
+std::string dataPath(const std::string &relativePath);
+
+// One initialised manager. Shut down when the session ends, unless a
+// RunEventLoop already did.
+class HostSession
+{
+public:
+    HostSession();
+    ~HostSession();
+    HostSession(const HostSession &) = delete;
+    HostSession &operator=(const HostSession &) = delete;
+
+    BrowserManager &manager() { return m_manager; }
+    // A browser that the session destroys at its end unless the test did.
+    IKavraBrowser *createBrowser(int width = 640, int height = 480, bool scriptObject = true);
+    void destroyBrowser(IKavraBrowser *browser);
+
+    // PumpEvents until the condition holds or the time is up. Never paints.
+    bool pumpUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
+    // RunEventLoop (which shows the render host, so pages paint) until the
+    // condition holds or the time is up; then the manager is shut down from
+    // inside the loop. Browsers still alive go with it.
+    bool runUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
+    bool isShutDown() const { return m_shutDown; }
+
+private:
+    BrowserManager m_manager;
+    bool m_shutDown = false;
+    std::vector<IKavraBrowser *> m_browsers;
+};
+
+// Loads a URL and pumps until OnLoadFinished; returns its ok argument, or
+// false on timeout.
+bool loadAndWait(
+    HostSession &session, IKavraBrowser *browser, const std::string &url, int timeoutMs = 10000);
+
+// main() for host tests: a fresh data directory per process, a headless
+// platform unless one was chosen, and no Qt application object yet (the
+// library makes one at the first Initialize).
+int runHostTest(int argc, char **argv, QObject *testObject);
+
+} // namespace Test
+} // namespace KAVRA
+
+#define KAVRA_HOST_TEST_MAIN(TestClass)                                                            \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        TestClass test;                                                                            \
+        return KAVRA::Test::runHostTest(argc, argv, &test);                                        \
+    }
+
+#endif

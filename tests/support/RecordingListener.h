@@ -1,0 +1,86 @@
+// A listener that records every call with its arguments, in order, and
+// answers with configurable values. Several listeners may share one journal
+// to check the order across them.
+#ifndef KAVRA_TEST_RECORDINGLISTENER_H
+#define KAVRA_TEST_RECORDINGLISTENER_H
+
+#include <IKavraBrowserListener.h>
+#include <KavraHTMLControl.h>
+#include <KavraPluginWidget.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace KAVRA {
+namespace Test {
+
+class RecordingListener : public IKavraBrowserListener
+{
+public:
+    explicit RecordingListener(
+        std::string label = std::string(), std::vector<std::string> *journal = nullptr);
+
+    // Each call as "Name(args)", for example "OnLoadFinished(1)".
+    std::vector<std::string> calls;
+    std::vector<KavraHTMLControl> clickedControls;
+    std::vector<KavraPluginWidget> createdPlugins;
+    std::vector<KavraPluginWidget> dirtyPlugins;
+    std::vector<std::string> requestedUrls;
+
+    // Answers.
+    bool downloadAnswer = true;
+    std::string scriptAnswer;
+    std::string chooseFileAnswer;
+    bool confirmAnswer = false;
+    std::string promptAnswer;
+    bool promptAccepts = false;
+
+    // Called after each call has been recorded, with the call's name; lets a
+    // test act from inside a callback (remove a listener, destroy a browser).
+    std::function<void(const std::string &name)> onCall;
+
+    int count(const std::string &name) const;
+    // The names of the calls only, in order.
+    std::vector<std::string> names() const;
+    bool has(const std::string &call) const;
+    void clear();
+
+    void OnLoadStarted() override;
+    void OnLoadFinished(bool ok) override;
+    void OnLoadProgress(int percent) override;
+    void OnPrintRequested() override;
+    bool OnDownloadRequested() override;
+    void OnTitleChanged(const char *title) override;
+    void OnStatusBarMessage(const char *text) override;
+    void OnNavigationRequested() override;
+    void OnGeometryChangeRequested(int width, int height) override;
+    void OnCreatingRequest(const char *url) override;
+    void OnURLChanged(const char *url) override;
+    void OnHTMLControlClicked(const KavraHTMLControl &control) override;
+    void OnPluginCreated(const KavraPluginWidget &plugin) override;
+    void OnPluginDirty(const KavraPluginWidget &plugin) override;
+    std::string OnScriptCommand(const char *script) override;
+    void OnDirty(IKavraBrowser *browser) override;
+    void OnNewWindowRequested(bool modalDialog, const char *url) override;
+    std::string OnChooseFile(const char *oldFile) override;
+    void OnJavaScriptAlert(const char *message) override;
+    bool OnJavaScriptConfirm(const char *message) override;
+    std::string OnJavaScriptPrompt(
+        const char *message, const char *defaultValue, bool &accepted) override;
+    void OnJavaScriptConsoleMessage(
+        const char *message, int lineNumber, const char *sourceId) override;
+    void OnLinkHovered(bool overLink) override;
+    void OnRequestError() override;
+
+private:
+    void record(const std::string &name, const std::string &arguments = std::string());
+
+    std::string m_label;
+    std::vector<std::string> *m_journal;
+};
+
+} // namespace Test
+} // namespace KAVRA
+
+#endif

@@ -1,0 +1,28 @@
+// Captures what the library writes to standard error (its diagnostic lines)
+// while the object lives.
+#ifndef KAVRA_TEST_STDERRCAPTURE_H
+#define KAVRA_TEST_STDERRCAPTURE_H
+
+#include <QByteArray>
+
+namespace KAVRA {
+namespace Test {
+
+class StderrCapture
+{
+public:
+    StderrCapture();
+    ~StderrCapture();
+
+    // Everything written so far; the capture goes on.
+    QByteArray text();
+
+private:
+    int m_savedFd;
+    int m_fileFd;
+};
+
+} // namespace Test
+} // namespace KAVRA
+
+#endif

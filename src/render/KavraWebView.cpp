@@ -47,10 +47,15 @@ KavraWebView::~KavraWebView()
 
 void KavraWebView::addDirtyRect(const QRect &rect)
 {
-    QMutexLocker lock(&m_mutex);
-    m_pendingRegion = m_pendingRegion.united(rect);
-    if (m_pendingRegion.rectCount() > MaxPendingRects)
-        m_pendingRegion = QRegion(m_pendingRegion.boundingRect());
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pendingRegion = m_pendingRegion.united(rect);
+        if (m_pendingRegion.rectCount() > MaxPendingRects)
+            m_pendingRegion = QRegion(m_pendingRegion.boundingRect());
+    }
+    // The engine reports a change after asking the scene to repaint it, and
+    // that repaint may already have run; make sure one more comes.
+    update(rect);
 }
 
 QRegion KavraWebView::pendingRegion() const

@@ -1,0 +1,226 @@
+// Pixels as a host reads them: surface, stride, change notification,
+// thumbnails. Painting needs RunEventLoop, so each scenario has its own
+// session.
+#include "HostHarness.h"
+#include "RecordingListener.h"
+#include "StderrCapture.h"
+
+#include <Kavra.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace KAVRA;
+using namespace KAVRA::Test;
+
+namespace {
+
+// The solid fixture's background, rgb(10, 120, 200), as premultiplied BGRA bytes.
+const unsigned char SolidBgra[4] = { 200, 120, 10, 255 };
+
+bool pixelIs(IKavraBrowser *browser, int x, int y, const unsigned char *bgra)
+{
+    const unsigned char *data = browser->GetSurfaceData();
+    if (!data)
+        return false;
+    const unsigned char *pixel = data + y * browser->GetSurfaceStride() + x * 4;
+    return std::equal(bgra, bgra + 4, pixel);
+}
+
+} // namespace
+
+class tst_Rendering : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pumpingAloneNeverPaints();
+    void runEventLoopPaintsRealPixels();
+    void oneDirtyPerListenerPerPaintInOrder();
+    void surfaceIsCappedByTheRenderHost();
+    void resizeKeepsTheSurface();
+    void onlyTheChangedBrowserIsNotified();
+    void thumbnailIsAScaledJpeg();
+    void thumbnailFailureIsReported();
+};
+
+void tst_Rendering::pumpingAloneNeverPaints()
+{
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(640, 480);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    QVERIFY(loadAndWait(session, browser, dataUrl("solid.html")));
+    for (int i = 0; i < 50; ++i)
+        session.manager().PumpEvents();
+    QCOMPARE(listener.count("OnDirty"), 0);
+    QCOMPARE(browser->GetSurfaceStride(), 0);
+    QVERIFY(!browser->GetSurfaceData());
+}
+
+void tst_Rendering::runEventLoopPaintsRealPixels()
+{
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(640, 480);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(dataUrl("solid.html").c_str());
+    bool painted = false;
+    int stride = 0;
+    listener.onCall = [&](const std::string &name) {
+        if (name == "OnDirty" && listener.count("OnLoadFinished") > 0
+            && pixelIs(browser, 320, 240, SolidBgra)) {
+            painted = pixelIs(browser, 0, 0, SolidBgra) && pixelIs(browser, 639, 479, SolidBgra);
+            stride = browser->GetSurfaceStride();
+        }
+    };
+    QVERIFY(session.runUntil([&] { return painted; }));
+    QCOMPARE(stride, 640 * 4);
+}
+
+void tst_Rendering::oneDirtyPerListenerPerPaintInOrder()
+{
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    std::vector<std::string> journal;
+    RecordingListener first("a", &journal), second("b", &journal);
+    browser->AddListener(&first);
+    browser->AddListener(&second);
+    browser->LoadURL(dataUrl("solid.html").c_str());
+    int changes = 0;
+    int dirtyAtChange = 0;
+    // Once the page has painted, change it three times, one change per
+    // notification, and expect one OnDirty per change for each listener.
+    second.onCall = [&](const std::string &name) {
+        if (name != "OnDirty" || first.count("OnLoadFinished") == 0 || changes == 3)
+            return;
+        ++changes;
+        dirtyAtChange = first.count("OnDirty");
+        browser->ExecuteJavaScript(changes % 2 ? "document.body.style.background='red'"
+                                               : "document.body.style.background='blue'");
+    };
+    QVERIFY(
+        session.runUntil([&] { return changes == 3 && first.count("OnDirty") > dirtyAtChange; }));
+    QCOMPARE(first.count("OnDirty"), second.count("OnDirty"));
+    // Each listener hears its own call before the next listener is called.
+    std::vector<std::string> dirties;
+    for (const std::string &entry : journal) {
+        if (entry.find("OnDirty") != std::string::npos)
+            dirties.push_back(entry.substr(0, 1));
+    }
+    for (size_t i = 0; i < dirties.size(); ++i)
+        QCOMPARE(dirties[i], std::string(i % 2 ? "b" : "a"));
+}
+
+void tst_Rendering::surfaceIsCappedByTheRenderHost()
+{
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(1920, 1080);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(dataUrl("solid.html").c_str());
+    int stride = 0;
+    listener.onCall = [&](const std::string &name) {
+        if (name == "OnDirty")
+            stride = browser->GetSurfaceStride();
+    };
+    QVERIFY(session.runUntil([&] { return stride != 0; }));
+    QCOMPARE(stride, 1280 * 4);
+}
+
+void tst_Rendering::resizeKeepsTheSurface()
+{
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(640, 480);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(dataUrl("solid.html").c_str());
+    int width = 0, height = 0, stride = 0;
+    bool resized = false;
+    listener.onCall = [&](const std::string &name) {
+        if (name == "OnDirty" && !resized) {
+            resized = true;
+            browser->Resize(800, 600);
+            width = browser->GetWidth();
+            height = browser->GetHeight();
+        } else if (name == "OnDirty") {
+            stride = browser->GetSurfaceStride();
+        }
+    };
+    QVERIFY(session.runUntil([&] { return stride != 0; }));
+    QCOMPARE(width, 800);
+    QCOMPARE(height, 600);
+    QCOMPARE(stride, 2560);
+}
+
+void tst_Rendering::onlyTheChangedBrowserIsNotified()
+{
+    HostSession session;
+    IKavraBrowser *left = session.createBrowser(320, 240);
+    IKavraBrowser *right = session.createBrowser(320, 240);
+    RecordingListener leftListener, rightListener;
+    left->AddListener(&leftListener);
+    right->AddListener(&rightListener);
+    left->LoadURL(dataUrl("solid.html").c_str());
+    right->LoadURL(dataUrl("solid.html").c_str());
+    enum { Loading, Settling, Changed } phase = Loading;
+    int settleTicks = 0;
+    int rightDirtyBefore = 0;
+    const bool ok = session.runUntil([&] {
+        switch (phase) {
+        case Loading:
+            if (leftListener.count("OnDirty") && rightListener.count("OnDirty"))
+                phase = Settling;
+            return false;
+        case Settling:
+            // A quiet spell, so that the first paints are all delivered.
+            if (++settleTicks < 40)
+                return false;
+            rightDirtyBefore = rightListener.count("OnDirty");
+            leftListener.clear();
+            left->ExecuteJavaScript("document.body.style.background='rgb(0, 255, 0)'");
+            phase = Changed;
+            settleTicks = 0;
+            return false;
+        case Changed:
+            return leftListener.count("OnDirty") > 0 && ++settleTicks > 20;
+        }
+        return false;
+    });
+    QVERIFY(ok);
+    QCOMPARE(rightListener.count("OnDirty"), rightDirtyBefore);
+}
+
+void tst_Rendering::thumbnailIsAScaledJpeg()
+{
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + QStringLiteral("/thumb.png")).toStdString();
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(1280, 720);
+    QVERIFY(loadAndWait(session, browser, dataUrl("solid.html")));
+    // Rendered from the page, so no painting pass is needed.
+    browser->SaveThumbnail(file.c_str(), 160, 160);
+    QImageReader reader(QString::fromStdString(file));
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), QSize(160, 90));
+    const QRgb centre = image.pixel(80, 45);
+    QVERIFY(qAbs(qRed(centre) - 10) < 8 && qAbs(qGreen(centre) - 120) < 8
+        && qAbs(qBlue(centre) - 200) < 8);
+}
+
+void tst_Rendering::thumbnailFailureIsReported()
+{
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    QVERIFY(loadAndWait(session, browser, dataUrl("solid.html")));
+    StderrCapture capture;
+    browser->SaveThumbnail("/nonexistent-folder/thumb.jpg", 100, 100);
+    browser->SaveThumbnail(nullptr, 100, 100);
+    QCOMPARE(capture.text().count("Thumbnail save failure\n"), 2);
+}
+
+KAVRA_HOST_TEST_MAIN(tst_Rendering)
+#include "tst_rendering.moc"

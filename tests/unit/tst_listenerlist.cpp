@@ -1,0 +1,207 @@
+#include "ListenerList.h"
+
+#include "RecordingListener.h"
+#include "UnitTestMain.h"
+
+using namespace KAVRA;
+using KAVRA::Test::RecordingListener;
+
+class tst_ListenerList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void notifyAllInOrderWithDuplicates();
+    void removeTakesEveryOccurrence();
+    void changesDuringWalkWaitForNextEvent();
+    void untilFalse();
+    void lastAnswer();
+    void firstTrue_data();
+    void firstTrue();
+    void firstAnswer();
+    void firstAccepted_data();
+    void firstAccepted();
+    void walkingIsVisibleInsideCallbacks();
+};
+
+void tst_ListenerList::notifyAllInOrderWithDuplicates()
+{
+    std::vector<std::string> journal;
+    RecordingListener a("a", &journal), b("b", &journal);
+    ListenerList list;
+    list.add(&a);
+    list.add(&b);
+    list.add(&a);
+    list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
+    QCOMPARE(journal,
+        (std::vector<std::string> {
+            "a:OnLoadStarted()", "b:OnLoadStarted()", "a:OnLoadStarted()" }));
+}
+
+void tst_ListenerList::removeTakesEveryOccurrence()
+{
+    RecordingListener a, never;
+    ListenerList list;
+    list.add(&a);
+    list.add(&a);
+    list.remove(&never);
+    QCOMPARE(list.count(), 2);
+    list.remove(&a);
+    list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
+    QCOMPARE(a.count("OnLoadStarted"), 0);
+}
+
+void tst_ListenerList::changesDuringWalkWaitForNextEvent()
+{
+    std::vector<std::string> journal;
+    RecordingListener a("a", &journal), b("b", &journal), late("late", &journal);
+    ListenerList list;
+    list.add(&a);
+    list.add(&b);
+    // a removes itself and adds another listener from inside its callback.
+    a.onCall = [&](const std::string &) {
+        list.remove(&a);
+        list.add(&late);
+    };
+    list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadFinished(true); });
+    QCOMPARE(journal, (std::vector<std::string> { "a:OnLoadFinished(1)", "b:OnLoadFinished(1)" }));
+    journal.clear();
+    list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadFinished(false); });
+    QCOMPARE(
+        journal, (std::vector<std::string> { "b:OnLoadFinished(0)", "late:OnLoadFinished(0)" }));
+}
+
+void tst_ListenerList::untilFalse()
+{
+    RecordingListener a, b, c;
+    b.downloadAnswer = false;
+    ListenerList list;
+    for (RecordingListener *l : { &a, &b, &c })
+        list.add(l);
+    list.untilFalse([](IKavraBrowserListener *l) { return l->OnDownloadRequested(); });
+    QCOMPARE(a.count("OnDownloadRequested"), 1);
+    QCOMPARE(b.count("OnDownloadRequested"), 1);
+    QCOMPARE(c.count("OnDownloadRequested"), 0);
+}
+
+void tst_ListenerList::lastAnswer()
+{
+    ListenerList list;
+    auto call = [](IKavraBrowserListener *l) { return l->OnScriptCommand("cmd"); };
+    QCOMPARE(list.lastAnswer(call), std::string());
+    RecordingListener a, b;
+    a.scriptAnswer = "a";
+    b.scriptAnswer = "b";
+    list.add(&a);
+    list.add(&b);
+    QCOMPARE(list.lastAnswer(call), std::string("b"));
+    QCOMPARE(a.count("OnScriptCommand"), 1);
+}
+
+void tst_ListenerList::firstTrue_data()
+{
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("asked");
+    QTest::newRow("no listeners") << QList<bool>() << false << 0;
+    QTest::newRow("all false") << QList<bool> { false, false } << false << 2;
+    QTest::newRow("false true true stops at second")
+        << QList<bool> { false, true, true } << true << 2;
+    QTest::newRow("first true") << QList<bool> { true, false } << true << 1;
+}
+
+void tst_ListenerList::firstTrue()
+{
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, result);
+    QFETCH(int, asked);
+    std::vector<std::unique_ptr<RecordingListener>> listeners;
+    ListenerList list;
+    for (bool answer : answers) {
+        listeners.emplace_back(new RecordingListener);
+        listeners.back()->confirmAnswer = answer;
+        list.add(listeners.back().get());
+    }
+    QCOMPARE(list.firstTrue([](IKavraBrowserListener *l) { return l->OnJavaScriptConfirm("?"); }),
+        result);
+    int calls = 0;
+    for (const auto &l : listeners)
+        calls += l->count("OnJavaScriptConfirm");
+    QCOMPARE(calls, asked);
+}
+
+void tst_ListenerList::firstAnswer()
+{
+    ListenerList list;
+    std::string answer = "untouched";
+    auto call = [](IKavraBrowserListener *l) { return l->OnChooseFile("old"); };
+    QVERIFY(!list.firstAnswer(call, answer));
+    QCOMPARE(answer, std::string("untouched"));
+    // An empty answer is still an answer: the second listener is not asked.
+    RecordingListener a, b;
+    b.chooseFileAnswer = "b.txt";
+    list.add(&a);
+    list.add(&b);
+    QVERIFY(list.firstAnswer(call, answer));
+    QCOMPARE(answer, std::string());
+    QCOMPARE(b.count("OnChooseFile"), 0);
+}
+
+void tst_ListenerList::firstAccepted_data()
+{
+    QTest::addColumn<QList<bool>>("accepts");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("no listeners") << QList<bool>() << QStringList() << false << "default";
+    QTest::newRow("text without accepting is ignored")
+        << QList<bool> { false, true } << QStringList { "first", "" } << true << "";
+    QTest::newRow("nobody accepts")
+        << QList<bool> { false, false } << QStringList { "x", "y" } << false << "default";
+    QTest::newRow("first accepts")
+        << QList<bool> { true, true } << QStringList { "one", "two" } << true << "one";
+}
+
+void tst_ListenerList::firstAccepted()
+{
+    QFETCH(QList<bool>, accepts);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, accepted);
+    QFETCH(QString, answer);
+    std::vector<std::unique_ptr<RecordingListener>> listeners;
+    ListenerList list;
+    for (int i = 0; i < accepts.size(); ++i) {
+        listeners.emplace_back(new RecordingListener);
+        listeners.back()->promptAccepts = accepts[i];
+        listeners.back()->promptAnswer = texts[i].toStdString();
+        list.add(listeners.back().get());
+    }
+    std::string result = "default";
+    QCOMPARE(
+        list.firstAccepted([](IKavraBrowserListener *l,
+                               bool &accept) { return l->OnJavaScriptPrompt("m", "d", accept); },
+            result),
+        accepted);
+    QCOMPARE(QString::fromStdString(result), answer);
+    // The flag each listener saw on entry was false, whatever the previous one did.
+    for (const auto &l : listeners) {
+        for (const std::string &call : l->calls)
+            QVERIFY2(call == "OnJavaScriptPrompt(m,d,0)", call.c_str());
+    }
+}
+
+void tst_ListenerList::walkingIsVisibleInsideCallbacks()
+{
+    RecordingListener a;
+    ListenerList list;
+    list.add(&a);
+    bool inside = false;
+    a.onCall = [&](const std::string &) { inside = ListenerList::walking(); };
+    QVERIFY(!ListenerList::walking());
+    list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
+    QVERIFY(inside);
+    QVERIFY(!ListenerList::walking());
+}
+
+KAVRA_UNIT_TEST_MAIN(tst_ListenerList)
+#include "tst_listenerlist.moc"

@@ -1,0 +1,81 @@
+// The manager in a host that brings its own application object.
+#include "HostHarness.h"
+#include "RecordingListener.h"
+
+#include <Kavra.h>
+
+#include <QApplication>
+#include <QGraphicsView>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace KAVRA;
+using namespace KAVRA::Test;
+
+namespace {
+
+int renderHostViews()
+{
+    int views = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        views += qobject_cast<QGraphicsView *>(widget) ? 1 : 0;
+    return views;
+}
+
+} // namespace
+
+class tst_HostApp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initializeKeepsTheHostsApplication();
+    void createBrowserBuildsTheRenderHostOnFirstNeed();
+};
+
+void tst_HostApp::initializeKeepsTheHostsApplication()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    BrowserManager manager;
+    manager.Initialize(hostArgc(), hostArgv());
+    QCOMPARE(QCoreApplication::instance(), app);
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("MediaCentre"));
+    QCOMPARE(renderHostViews(), 0);
+    QCOMPARE(QString::fromLatin1(QApplication::style()->metaObject()->className()),
+        QStringLiteral("KAVRA::KavraStyle"));
+    manager.Shutdown(true);
+}
+
+void tst_HostApp::createBrowserBuildsTheRenderHostOnFirstNeed()
+{
+    HostSession session;
+    IKavraBrowser *first = session.createBrowser(320, 240);
+    QVERIFY(first);
+    QCOMPARE(renderHostViews(), 1);
+    IKavraBrowser *second = session.createBrowser(320, 240);
+    QVERIFY(second);
+    QCOMPARE(renderHostViews(), 1);
+    // And it paints once the loop runs.
+    RecordingListener listener;
+    first->AddListener(&listener);
+    first->LoadURL(dataUrl("solid.html").c_str());
+    QVERIFY(session.runUntil(
+        [&] { return listener.count("OnDirty") > 0 && listener.count("OnLoadFinished") > 0; }));
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("MediaCentre"));
+    hostArgc() = argc;
+    hostArgv() = argv;
+    tst_HostApp test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_hostapp.moc"

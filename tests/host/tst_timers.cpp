@@ -1,0 +1,142 @@
+// Host timers, driven as a host drives them: callbacks on the library's loop.
+#include "HostHarness.h"
+
+#include <Kavra.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+
+using namespace KAVRA;
+using namespace KAVRA::Test;
+
+namespace {
+
+struct Counter
+{
+    BrowserManager *manager = nullptr;
+    int firings = 0;
+    bool disposeOnFirstFiring = false;
+};
+
+void count(ITimer *timer, void *data)
+{
+    Counter *counter = static_cast<Counter *>(data);
+    ++counter->firings;
+    if (counter->disposeOnFirstFiring && counter->firings == 1) {
+        timer->Stop();
+        counter->manager->DisposeTimer(timer);
+    }
+}
+
+// Pumps for a while whatever happens.
+void pumpFor(BrowserManager &manager, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        manager.PumpEvents();
+        QThread::msleep(1);
+    }
+}
+
+} // namespace
+
+class tst_Timers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void repeatingTimerRunsFromStartToStop();
+    void singleShotFiresOncePerStart();
+    void intervalChangeWaitsForNextStart();
+    void zeroIntervalSingleShotFiresOnce();
+    void disposeFromInsideOwnCallback();
+    void disposeNullDoesNothing();
+};
+
+void tst_Timers::repeatingTimerRunsFromStartToStop()
+{
+    HostSession session;
+    Counter counter;
+    ITimer *timer = session.manager().CreateTimer(count, 30, false, &counter);
+    QVERIFY(!timer->IsSingleShot());
+    pumpFor(session.manager(), 120);
+    QCOMPARE(counter.firings, 0);
+    timer->Start();
+    QVERIFY(session.pumpUntil([&] { return counter.firings >= 3; }, 5000));
+    timer->Stop();
+    const int stoppedAt = counter.firings;
+    pumpFor(session.manager(), 120);
+    QCOMPARE(counter.firings, stoppedAt);
+    session.manager().DisposeTimer(timer);
+    pumpFor(session.manager(), 20);
+}
+
+void tst_Timers::singleShotFiresOncePerStart()
+{
+    HostSession session;
+    Counter counter;
+    ITimer *timer = session.manager().CreateTimer(count, 10, true, &counter);
+    QVERIFY(timer->IsSingleShot());
+    timer->Start();
+    pumpFor(session.manager(), 150);
+    QCOMPARE(counter.firings, 1);
+    timer->Start();
+    pumpFor(session.manager(), 150);
+    QCOMPARE(counter.firings, 2);
+    QVERIFY(timer->IsSingleShot());
+    session.manager().DisposeTimer(timer);
+    pumpFor(session.manager(), 20);
+}
+
+void tst_Timers::intervalChangeWaitsForNextStart()
+{
+    HostSession session;
+    Counter counter;
+    ITimer *timer = session.manager().CreateTimer(count, 2000, false, &counter);
+    timer->Start();
+    timer->SetInterval(10);
+    pumpFor(session.manager(), 200);
+    QCOMPARE(counter.firings, 0);
+    timer->Start();
+    QVERIFY(session.pumpUntil([&] { return counter.firings >= 5; }, 5000));
+    session.manager().DisposeTimer(timer);
+    pumpFor(session.manager(), 20);
+}
+
+void tst_Timers::zeroIntervalSingleShotFiresOnce()
+{
+    HostSession session;
+    Counter counter;
+    ITimer *timer = session.manager().CreateTimer(count, 0, true, &counter);
+    timer->Start();
+    pumpFor(session.manager(), 50);
+    QCOMPARE(counter.firings, 1);
+    session.manager().DisposeTimer(timer);
+    pumpFor(session.manager(), 20);
+}
+
+void tst_Timers::disposeFromInsideOwnCallback()
+{
+    HostSession session;
+    Counter counter;
+    counter.manager = &session.manager();
+    counter.disposeOnFirstFiring = true;
+    ITimer *timer = session.manager().CreateTimer(count, 5, false, &counter);
+    timer->Start();
+    // Stopped and disposed inside the callback: it never fires again, and
+    // its destruction on a later pass is safe (the sanitizer build checks).
+    pumpFor(session.manager(), 150);
+    QCOMPARE(counter.firings, 1);
+}
+
+void tst_Timers::disposeNullDoesNothing()
+{
+    HostSession session;
+    session.manager().DisposeTimer(nullptr);
+    pumpFor(session.manager(), 10);
+}
+
+KAVRA_HOST_TEST_MAIN(tst_Timers)
+#include "tst_timers.moc"

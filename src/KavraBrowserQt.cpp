@@ -72,8 +72,7 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
 KavraBrowser::~KavraBrowser()
 {
     fputs("----browser quitting\n", stderr);
-    delete m_webView;
-    m_webView = nullptr;
+    destroyWebView();
     m_fullScreenElement = QWebElement();
     m_diskCache.reset();
     m_pluginWidgets.clear();
@@ -143,6 +142,18 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
 
 void KavraBrowser::Close()
 {
+    destroyWebView();
+}
+
+void KavraBrowser::destroyWebView()
+{
+    if (!m_webView)
+        return;
+    // A page torn down in the middle of a load still reports the end of it;
+    // nobody may hear that from a view that is going away.
+    m_webView->disconnect(this);
+    m_webView->page()->disconnect(this);
+    m_webView->page()->mainFrame()->disconnect(this);
     delete m_webView;
     m_webView = nullptr;
 }

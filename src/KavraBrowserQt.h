@@ -153,6 +153,7 @@ protected Q_SLOTS:
     void repaintCollectorChanged();
 
 private:
+    void destroyWebView();
     void sendMouseEvent(int type, int x, int y, int button, int buttons);
     void sendWheelEvent(int delta, bool vertical);
     void sendKeyEvent(int type, int key, int modifiers);

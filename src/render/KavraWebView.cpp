@@ -37,6 +37,8 @@ KavraWebView::KavraWebView()
 KavraWebView::~KavraWebView()
 {
     fputs("----destroying webview\n", stderr);
+    // The base class still emits while it is destroyed; this part is gone by then.
+    disconnect(this, nullptr, this, nullptr);
     m_animationGroup.stop();
     m_animating = false;
     delete m_surface;

@@ -13,7 +13,9 @@ int main(int argc, char **argv)
     browser->Init(64, 64, nullptr, nullptr, false, 0);
     browser->LoadURL("about:blank");
     KAVRA::ITimer *timer = manager.CreateTimer(
-        [](KAVRA::ITimer *, void *data) { static_cast<KAVRA::BrowserManager *>(data)->Shutdown(false); },
+        [](KAVRA::ITimer *, void *data) {
+            static_cast<KAVRA::BrowserManager *>(data)->Shutdown(false);
+        },
         50, true, &manager);
     timer->Start();
     manager.RunEventLoop();

@@ -49,7 +49,7 @@ bool TestServer::start()
 
 QByteArray TestServer::url(const QByteArray &path) const
 {
-    return "http://127.0.0.1:" + QByteArray::number(serverPort()) + path;
+    return scheme() + "://127.0.0.1:" + QByteArray::number(serverPort()) + path;
 }
 
 void TestServer::route(const QByteArray &path, const HttpResponse &response)

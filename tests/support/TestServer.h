@@ -49,7 +49,7 @@ public:
     // Listens on 127.0.0.1 at a free port.
     bool start();
     quint16 port() const { return serverPort(); }
-    // "http://127.0.0.1:PORT" + path
+    // "http://127.0.0.1:PORT" + path ("https://" for a TLS server)
     QByteArray url(const QByteArray &path) const;
 
     void route(const QByteArray &path, const HttpResponse &response);
@@ -64,6 +64,7 @@ protected:
     void incomingConnection(qintptr socketDescriptor) override;
     // Subclasses (a TLS server) wrap the socket before it is read.
     virtual QTcpSocket *createSocket(qintptr socketDescriptor);
+    virtual QByteArray scheme() const { return "http"; }
 
 private:
     void readFrom(QTcpSocket *socket);

@@ -23,7 +23,7 @@ bool TlsTestServer::makeCertificate()
     const QString keyFile = m_directory.filePath(QStringLiteral("key.pem"));
     const QString certificateFile = m_directory.filePath(QStringLiteral("certificate.pem"));
     QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
     openssl.start(QStringLiteral("openssl"),
         { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
             QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
@@ -31,8 +31,10 @@ bool TlsTestServer::makeCertificate()
             QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
             QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1") });
     if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit
-        || openssl.exitCode() != 0)
+        || openssl.exitCode() != 0) {
+        qWarning("openssl failed: %s", openssl.readAll().constData());
         return false;
+    }
 
     QFile key(keyFile);
     QFile certificate(certificateFile);

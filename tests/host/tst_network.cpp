@@ -175,6 +175,12 @@ void TestNetwork::noListeners()
     browser->LoadURL(refused.constData());
     QVERIFY(session.pumpUntil(
         [&] { return capture.text().contains("Error 1 loading url '" + refused + "'\n"); }));
+
+    const QByteArray untrusted = m_tlsServer.url("/nav/a.html");
+    browser->LoadURL(untrusted.constData());
+    QVERIFY(session.pumpUntil([&] {
+        return capture.text().contains("received SSL errors when loading '" + untrusted + "' (");
+    }));
 }
 
 void TestNetwork::refusedConnection()

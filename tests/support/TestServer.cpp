@@ -1,5 +1,6 @@
 #include "TestServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,12 @@ TestServer::~TestServer()
 
 bool TestServer::start()
 {
+    // Without the application's event dispatcher the server would listen
+    // but never hear a connection.
+    if (!QCoreApplication::instance()) {
+        qWarning("TestServer: start it after the library has made the application object");
+        return false;
+    }
     return listen(QHostAddress::LocalHost, 0);
 }
 

@@ -46,7 +46,8 @@ public:
     explicit TestServer(QObject *parent = nullptr);
     ~TestServer() override;
 
-    // Listens on 127.0.0.1 at a free port.
+    // Listens on 127.0.0.1 at a free port. Needs the application object:
+    // start servers after the first HostSession.
     bool start();
     quint16 port() const { return serverPort(); }
     // "http://127.0.0.1:PORT" + path ("https://" for a TLS server)

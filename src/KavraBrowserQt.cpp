@@ -1,6 +1,8 @@
 #include "KavraBrowserQt.h"
 
 #include "KavraJavaScriptObject.h"
+#include "network/CacheRegistry.h"
+#include "network/CacheWrapper.h"
 #include "network/CookieJar.h"
 #include "network/NetworkAccessManager.h"
 #include "page/FrameAdditions.h"
@@ -206,7 +208,16 @@ IKavraBrowser *KavraBrowser::CreateInspector(bool)
 
 // Disk cache
 
-void KavraBrowser::SetCacheDirectory(const char *, int) { }
+void KavraBrowser::SetCacheDirectory(const char *directory, int maxSizeMB)
+{
+    if (!m_webView)
+        return;
+    // The previous cache is released only now, so naming the same directory
+    // again keeps the same cache object.
+    m_diskCache = CacheRegistry::cacheFor(fromLatin1(directory), maxSizeMB);
+    // The manager deletes the wrapper it held before.
+    page()->networkAccessManager()->setCache(new CacheWrapper(m_diskCache.data()));
+}
 
 void KavraBrowser::ClearCache()
 {

@@ -129,7 +129,12 @@ void TestServer::readFrom(QTcpSocket *socket)
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " X\r\n";
         reply += "Content-Type: " + response.contentType + "\r\n";
         reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-        reply += "Cache-Control: no-store\r\n";
+        bool cacheControl = false;
+        for (const auto &header : response.headers)
+            cacheControl |= header.first.toLower() == "cache-control";
+        // Fresh answers unless a test asks for caching.
+        if (!cacheControl)
+            reply += "Cache-Control: no-store\r\n";
         for (const auto &header : response.headers)
             reply += header.first + ": " + header.second + "\r\n";
         reply += "\r\n";

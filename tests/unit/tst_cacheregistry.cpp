@@ -1,0 +1,87 @@
+#include "network/CacheRegistry.h"
+#include "network/CacheWrapper.h"
+
+#include "UnitTestMain.h"
+
+#include <QNetworkDiskCache>
+#include <QTemporaryDir>
+
+using namespace KAVRA;
+
+class tst_CacheRegistry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void oneCachePerDirectoryText();
+    void releasedCacheIsMadeAnew();
+    void maximumSize_data();
+    void maximumSize();
+    void wrapperForwardsAndLeavesTheCacheAlone();
+};
+
+void tst_CacheRegistry::oneCachePerDirectoryText()
+{
+    QTemporaryDir dir;
+    QSharedPointer<QNetworkDiskCache> first = CacheRegistry::cacheFor(dir.path(), 1);
+    QCOMPARE(CacheRegistry::cacheFor(dir.path(), 2), first);
+    // The latest call sets the shared limit.
+    QCOMPARE(first->maximumCacheSize(), qint64(2) * 1048576);
+    QVERIFY(CacheRegistry::cacheFor(dir.path() + QLatin1Char('/'), 1) != first);
+    QVERIFY(CacheRegistry::cacheFor(dir.path().toUpper(), 1) != first);
+}
+
+void tst_CacheRegistry::releasedCacheIsMadeAnew()
+{
+    QTemporaryDir dir;
+    QSharedPointer<QNetworkDiskCache> cache = CacheRegistry::cacheFor(dir.path(), 1);
+    QWeakPointer<QNetworkDiskCache> watch = cache;
+    cache.reset();
+    // Nobody held it: gone, and the next browser gets a new object.
+    QVERIFY(watch.isNull());
+    QVERIFY(CacheRegistry::cacheFor(dir.path(), 1));
+}
+
+void tst_CacheRegistry::maximumSize_data()
+{
+    QTest::addColumn<int>("megabytes");
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("negative gives the default") << -1 << qint64(209715200);
+    QTest::newRow("zero") << 0 << qint64(0);
+    QTest::newRow("4096 does not overflow") << 4096 << qint64(4294967296LL);
+}
+
+void tst_CacheRegistry::maximumSize()
+{
+    QFETCH(int, megabytes);
+    QFETCH(qint64, bytes);
+    QTemporaryDir dir;
+    QCOMPARE(CacheRegistry::cacheFor(dir.path(), megabytes)->maximumCacheSize(), bytes);
+}
+
+void tst_CacheRegistry::wrapperForwardsAndLeavesTheCacheAlone()
+{
+    QTemporaryDir dir;
+    QSharedPointer<QNetworkDiskCache> cache = CacheRegistry::cacheFor(dir.path(), 10);
+    QWeakPointer<QNetworkDiskCache> watch = cache;
+    {
+        CacheWrapper wrapper(cache.data());
+        QNetworkCacheMetaData meta;
+        meta.setUrl(QUrl(QStringLiteral("http://127.0.0.1/a")));
+        meta.setSaveToDisk(true);
+        QIODevice *device = wrapper.prepare(meta);
+        QVERIFY(device);
+        device->write("cached body");
+        wrapper.insert(device);
+        QVERIFY(cache->metaData(meta.url()).isValid());
+        QVERIFY(wrapper.cacheSize() > 0);
+        QScopedPointer<QIODevice> data(wrapper.data(meta.url()));
+        QCOMPARE(data->readAll(), QByteArray("cached body"));
+        QVERIFY(wrapper.remove(meta.url()));
+        QVERIFY(!cache->metaData(meta.url()).isValid());
+    }
+    QVERIFY(!watch.isNull());
+}
+
+KAVRA_UNIT_TEST_MAIN(tst_CacheRegistry)
+#include "tst_cacheregistry.moc"

@@ -1,5 +1,6 @@
 #include "KavraBrowserQt.h"
 
+#include "InspectorBrowser.h"
 #include "KavraJavaScriptObject.h"
 #include "network/CacheRegistry.h"
 #include "network/CacheWrapper.h"
@@ -201,9 +202,11 @@ void KavraBrowser::SetConfig(const char *, int) { }
 
 void KavraBrowser::SetConfig(const char *, float) { }
 
-IKavraBrowser *KavraBrowser::CreateInspector(bool)
+IKavraBrowser *KavraBrowser::CreateInspector(bool show)
 {
-    return nullptr;
+    if (!m_webView)
+        return nullptr;
+    return new InspectorBrowser(this, page(), show);
 }
 
 // Disk cache

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void browsersShareTheCookieJar();
     void shutdownTearsDownWithBrowsersStillAlive();
     void runEventLoopReturnsAfterShutdownFromTimer();
+    void deferredShutdownTearsDownOnALaterPass();
 };
 
 void tst_Manager::initializeCreatesTheApplication()
@@ -186,6 +187,19 @@ void tst_Manager::runEventLoopReturnsAfterShutdownFromTimer()
     QCOMPARE(state.firings, 3);
     manager.DisposeTimer(timer);
     manager.PumpEvents();
+}
+
+void tst_Manager::deferredShutdownTearsDownOnALaterPass()
+{
+    StderrCapture capture;
+    BrowserManager manager;
+    manager.Initialize(hostArgc(), hostArgv());
+    manager.Shutdown(false);
+    QVERIFY(capture.text().endsWith("browser manager shutdown (immediate 0)\n"));
+    QVERIFY(!capture.text().contains("----browser manager quitting\n"));
+    manager.PumpEvents();
+    QVERIFY(capture.text().endsWith("----browser manager quitting\n---destroying scene\n"
+                                    "---destroying gfx view\n---quitting app\n"));
 }
 
 KAVRA_HOST_TEST_MAIN(tst_Manager)

@@ -10,6 +10,7 @@
 #include "page/WebPage.h"
 #include "render/FpsCounter.h"
 #include "render/KavraWebView.h"
+#include "render/KeyEventBuilder.h"
 
 #include <QApplication>
 #include <QImage>
@@ -606,7 +607,14 @@ void KavraBrowser::sendWheelEvent(int delta, bool vertical)
     page()->event(&event);
 }
 
-void KavraBrowser::sendKeyEvent(int, int, int) { }
+void KavraBrowser::sendKeyEvent(int type, int key, int modifiers)
+{
+    if (!m_webView)
+        return;
+    const std::unique_ptr<QKeyEvent> event
+        = KeyEventBuilder::create(QEvent::Type(type), key, modifiers, KeyEventBuilder::Normal);
+    page()->event(event.get());
+}
 
 void KavraBrowser::MouseMove(int x, int y, int)
 {

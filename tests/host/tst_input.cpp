@@ -81,6 +81,7 @@ private Q_SLOTS:
     void wheel_data();
     void wheel();
     void wheelXY();
+    void wheelGoesToLastPointerPosition();
     void scroll_data();
     void scroll();
     void scrollPositionAtZoom();
@@ -281,6 +282,24 @@ void tst_Input::wheelXY()
     QCOMPARE(page.scrollPosition(), QPoint(940, 1120));
 }
 
+void tst_Input::wheelGoesToLastPointerPosition()
+{
+    LoadedPage page("wheel.html");
+    QVERIFY(page.loaded);
+    // Over the scrollable list, the list scrolls; pressing and releasing
+    // elsewhere does not move the wheel's position.
+    page.browser->MouseMove(100, 50, 0);
+    page.browser->MouseDown(400, 300, 0);
+    page.browser->MouseUp(400, 300, 0);
+    page.browser->MouseWheel(0, 120, 0);
+    QCOMPARE(page.js("document.getElementById(\"list\").scrollTop + \",\" + window.scrollY"),
+        QString("60,0"));
+    page.browser->MouseMove(400, 300, 0);
+    page.browser->MouseWheel(0, 120, 0);
+    QCOMPARE(page.js("document.getElementById(\"list\").scrollTop + \",\" + window.scrollY"),
+        QString("60,60"));
+}
+
 void tst_Input::scroll_data()
 {
     QTest::addColumn<int>("direction");
@@ -321,8 +340,10 @@ void tst_Input::scrollPositionAtZoom()
     page.browser->SetZoom(150);
     QCOMPARE(page.browser->GetZoom(), 150.0);
     page.browser->SetScrollPosition(100, 101);
-    // The frame scrolls in zoomed pixels: 150, 151.5 rounded up.
-    QCOMPARE(page.js("window.scrollX * 1.5 + \",\" + Math.round(window.scrollY * 1.5)"),
+    // The frame scrolls in zoomed pixels: 150, and 151.5 rounded up. The
+    // document's corner, which script sees in unzoomed units, tells.
+    QCOMPARE(page.js("var r = document.getElementById(\"big\").getBoundingClientRect();"
+                     " Math.round(-r.left * 1.5) + \",\" + Math.round(-r.top * 1.5)"),
         QString("150,152"));
     int x = -1, y = -1, width = -1, height = -1;
     page.browser->GetScrollPosition(&x, &y, &width, &height);

@@ -85,9 +85,8 @@ QString KeyEventBuilder::text(int hostCode)
 {
     if (hostCode >= 0 && hostCode <= 255)
         return QString(QChar(ushort(hostCode)));
-    const int index = hostCode - KeypadFirst;
-    if (index >= 0 && index < KeypadTextLength)
-        return QString(QLatin1Char(KeypadText[index]));
+    if (hostCode >= KeypadFirst && hostCode < KeypadFirst + KeypadTextLength)
+        return QString(QLatin1Char(KeypadText[hostCode - KeypadFirst]));
     return QString();
 }
 

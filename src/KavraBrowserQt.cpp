@@ -7,10 +7,12 @@
 #include "network/CookieJar.h"
 #include "network/NetworkAccessManager.h"
 #include "page/FrameAdditions.h"
+#include "page/KavraHTMLControlPrivate.h"
 #include "page/KavraPluginWidgetPrivate.h"
 #include "page/WebPage.h"
 #include "render/FpsCounter.h"
 #include "render/KavraWebView.h"
+#include "render/KeyEventBuilder.h"
 
 #include <QApplication>
 #include <QImage>
@@ -26,6 +28,8 @@
 #include <QWheelEvent>
 #include <QtMath>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 namespace KAVRA {
@@ -44,10 +48,15 @@ std::string toUtf8(const QString &text)
 }
 
 // Scaling by the zoom factor, rounding halves upward, as page positions and
-// scroll positions are mapped.
+// scroll positions are mapped. Results beyond the integer range saturate.
+int scaled(int value, qreal factor)
+{
+    return int(qBound<qreal>(INT_MIN, std::floor(value * factor + 0.5), INT_MAX));
+}
+
 QPoint scaled(const QPoint &point, qreal factor)
 {
-    return QPoint(qFloor(point.x() * factor + 0.5), qFloor(point.y() * factor + 0.5));
+    return QPoint(scaled(point.x(), factor), scaled(point.y(), factor));
 }
 
 } // namespace
@@ -589,6 +598,17 @@ void KavraBrowser::setFullScreenElement(const QWebElement &element, bool copy)
 
 // Input, scrolling and zoom
 
+namespace {
+
+// The opposite direction of an amount; INT_MIN, which has no negation,
+// saturates.
+int opposite(int amount)
+{
+    return amount == INT_MIN ? INT_MAX : -amount;
+}
+
+} // namespace
+
 void KavraBrowser::sendMouseEvent(int type, int x, int y, int button, int buttons)
 {
     if (!m_webView)
@@ -609,7 +629,14 @@ void KavraBrowser::sendWheelEvent(int delta, bool vertical)
     page()->event(&event);
 }
 
-void KavraBrowser::sendKeyEvent(int, int, int) { }
+void KavraBrowser::sendKeyEvent(int type, int key, int modifiers)
+{
+    if (!m_webView)
+        return;
+    const std::unique_ptr<QKeyEvent> event
+        = KeyEventBuilder::create(QEvent::Type(type), key, modifiers, KeyEventBuilder::Normal);
+    page()->event(event.get());
+}
 
 void KavraBrowser::MouseMove(int x, int y, int)
 {
@@ -640,13 +667,13 @@ void KavraBrowser::MouseWheel(int direction, int delta, int)
 {
     switch (direction) {
     case 0:
-        sendWheelEvent(-delta, true);
+        sendWheelEvent(opposite(delta), true);
         break;
     case 1:
         sendWheelEvent(delta, true);
         break;
     case 2:
-        sendWheelEvent(-delta, false);
+        sendWheelEvent(opposite(delta), false);
         break;
     case 3:
         sendWheelEvent(delta, false);
@@ -669,8 +696,14 @@ void KavraBrowser::KeyUp(int key, int modifiers)
 
 void KavraBrowser::ScrollBy(int dx, int dy)
 {
-    if (m_webView)
-        page()->mainFrame()->scroll(dx, dy);
+    if (!m_webView)
+        return;
+    // No scroll goes further than the contents are large; bounding the deltas
+    // keeps the engine's position-plus-delta from overflowing.
+    QWebFrame *frame = page()->mainFrame();
+    const QSize contents = frame->contentsSize();
+    frame->scroll(qBound(-contents.width(), dx, contents.width()),
+        qBound(-contents.height(), dy, contents.height()));
 }
 
 void KavraBrowser::Scroll(int direction, int amount)
@@ -680,13 +713,13 @@ void KavraBrowser::Scroll(int direction, int amount)
         ScrollBy(0, amount);
         break;
     case 1:
-        ScrollBy(0, -amount);
+        ScrollBy(0, opposite(amount));
         break;
     case 2:
         ScrollBy(amount, 0);
         break;
     case 3:
-        ScrollBy(-amount, 0);
+        ScrollBy(opposite(amount), 0);
         break;
     default:
         ScrollBy(0, 0);
@@ -696,7 +729,9 @@ void KavraBrowser::Scroll(int direction, int amount)
 
 void KavraBrowser::SetZoom(double percent)
 {
-    if (m_webView)
+    // Zero, negative and non-finite zooms are ignored: the page keeps its
+    // zoom, and scroll positions and control rectangles never divide by zero.
+    if (m_webView && std::isfinite(percent) && percent > 0.0)
         m_webView->setZoomFactor(percent / 100.0);
 }
 
@@ -737,20 +772,40 @@ void KavraBrowser::GetScrollPosition(int *x, int *y, int *width, int *height)
 
 // Control discovery and hit testing
 
-KavraHTMLControl KavraBrowser::HitTest(int, int)
+KavraHTMLControl KavraBrowser::HitTest(int x, int y)
 {
-    return KavraHTMLControl();
+    if (!m_webView)
+        return KavraHTMLControl();
+    return KavraHTMLControl(
+        new KavraHTMLControlPrivate(page()->mainFrame()->hitTestContent(QPoint(x, y))), true);
 }
 
 void KavraBrowser::MouseClick(int x, int y, int flags)
 {
-    MouseDown(x, y, flags);
-    MouseUp(x, y, flags);
+    // Hit-test first: the click may navigate, move or remove the element, and
+    // the host wants to know what the user clicked on.
+    const KavraHTMLControl clicked = HitTest(x, y);
+    IKavraBrowser *self = this;
+    self->MouseDown(x, y, flags);
+    self->MouseUp(x, y, flags);
+    m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnHTMLControlClicked(clicked); });
 }
 
-std::vector<KavraHTMLControl *> KavraBrowser::GetHTMLControls(ControlType)
+std::vector<KavraHTMLControl *> KavraBrowser::GetHTMLControls(ControlType type)
 {
-    return {};
+    std::vector<KavraHTMLControl *> controls;
+    std::string tag;
+    std::string inputType;
+    if (!m_webView || !KavraHTMLControl::ConvertKavraTypeToQTagAndType(type, tag, inputType))
+        return controls;
+    // The tag alone selects: every input kind lists every input, and the host
+    // tells them apart with GetControlType.
+    const QWebElementCollection elements
+        = page()->currentFrame()->findAllElements(QString::fromStdString(tag));
+    controls.reserve(size_t(elements.count()));
+    for (const QWebElement &element : elements)
+        controls.push_back(new KavraHTMLControl(new KavraHTMLControlPrivate(element), true));
+    return controls;
 }
 
 bool KavraBrowser::FocusNext()

@@ -3,10 +3,38 @@
 #include "KavraHTMLControlPrivate.h"
 
 #include <QTransform>
+#include <QVariant>
 #include <QWebFrame>
 #include <QWebPage>
 
 namespace KAVRA {
+
+namespace {
+
+std::string toUtf8(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+QString fromLatin1(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), int(text.size()));
+}
+
+void writeRect(const QRect &rect, int *x, int *y, int *width, int *height)
+{
+    if (x)
+        *x = rect.left();
+    if (y)
+        *y = rect.top();
+    if (width)
+        *width = rect.right() - rect.left() + 1;
+    if (height)
+        *height = rect.bottom() - rect.top() + 1;
+}
+
+} // namespace
 
 KavraHTMLControlPrivate::KavraHTMLControlPrivate(const QWebElement &element)
     : element(element)
@@ -78,6 +106,179 @@ KavraHTMLControlPrivate *KavraHTMLControl::data() const
 bool KavraHTMLControl::operator==(const KavraHTMLControl &other) const
 {
     return d == other.d;
+}
+
+ControlType KavraHTMLControl::GetControlType() const
+{
+    const QString tag = d->element.tagName().toLower();
+    if (tag == QLatin1String("input")) {
+        const QString type
+            = d->element.attribute(QStringLiteral("type"), QStringLiteral("text")).toLower();
+        if (type == QLatin1String("text"))
+            return CONTROL_TEXT;
+        if (type == QLatin1String("password"))
+            return CONTROL_PASSWORD;
+        if (type == QLatin1String("checkbox"))
+            return CONTROL_CHECKBOX;
+        if (type == QLatin1String("radio"))
+            return CONTROL_RADIO;
+        if (type == QLatin1String("submit") || type == QLatin1String("reset")
+            || type == QLatin1String("file") || type == QLatin1String("image")
+            || type == QLatin1String("button"))
+            return CONTROL_BUTTON;
+        // Search, email, hidden and the rest take text as far as a remote
+        // control is concerned.
+        return CONTROL_TEXT;
+    }
+    if (tag == QLatin1String("button"))
+        return CONTROL_BUTTON;
+    if (tag == QLatin1String("select"))
+        return CONTROL_SELECT;
+    if (tag == QLatin1String("textarea"))
+        return CONTROL_TEXTAREA;
+    if (tag == QLatin1String("label"))
+        return CONTROL_LABEL;
+    if (tag == QLatin1String("a"))
+        return CONTROL_LINK;
+    if (tag == QLatin1String("img"))
+        return CONTROL_IMAGE;
+    if (tag == QLatin1String("embed"))
+        return CONTROL_EMBED;
+    if (tag == QLatin1String("div"))
+        return CONTROL_DIV;
+    if (tag == QLatin1String("object"))
+        return CONTROL_OBJECT;
+    return CONTROL_OTHER;
+}
+
+void KavraHTMLControl::GetControlRect(int *x, int *y, int *width, int *height) const
+{
+    const QRect rect = KavraHTMLControlPrivate::mapElementRect(
+        d->element, d->element.geometry(), KavraHTMLControlPrivate::PageCoordinates);
+    writeRect(rect, x, y, width, height);
+}
+
+void KavraHTMLControl::GetZoomRect(int *x, int *y, int *width, int *height) const
+{
+    // The block around the hit point, not the control itself: zooming onto a
+    // link should show the paragraph it sits in.
+    const QWebElement block = d->hitTest.enclosingBlockElement();
+    const QRect rect = block.isNull()
+        ? QRect(0, 0, 1024, 768)
+        : KavraHTMLControlPrivate::mapElementRect(
+            block, block.geometry(), KavraHTMLControlPrivate::PageCoordinates);
+    writeRect(rect, x, y, width, height);
+}
+
+std::string KavraHTMLControl::GetControlId() const
+{
+    return toUtf8(d->element.attribute(QStringLiteral("id")));
+}
+
+std::string KavraHTMLControl::GetControlText() const
+{
+    const QVariant value = d->element.evaluateJavaScript(QStringLiteral("this.value"));
+    if (value.isNull())
+        return toUtf8(d->element.attribute(QStringLiteral("value")));
+    return toUtf8(value.toString());
+}
+
+void KavraHTMLControl::SetCaretAtEndOfControl() const
+{
+    // The UTF-8 length is never shorter than the value's own length, and the
+    // page clamps selection positions to the value, so this lands at the end.
+    d->element.evaluateJavaScript(
+        QStringLiteral("this.selectionStart=%1").arg(GetControlText().size()));
+    d->element.evaluateJavaScript(
+        QStringLiteral("this.selectionEnd=%1").arg(GetControlText().size()));
+}
+
+bool KavraHTMLControl::IsControlSelected() const
+{
+    const QVariant checked = d->element.evaluateJavaScript(QStringLiteral("this.checked"));
+    if (checked.isNull())
+        return !d->element.attribute(QStringLiteral("checked")).isEmpty();
+    return checked.toBool();
+}
+
+bool KavraHTMLControl::IsClickable() const
+{
+    return !d->hitTest.linkUrl().isEmpty();
+}
+
+void KavraHTMLControl::Focus() const
+{
+    d->element.setFocus();
+}
+
+bool KavraHTMLControl::HasFocus() const
+{
+    return d->element.hasFocus();
+}
+
+std::string KavraHTMLControl::GetStyleProperty(std::string name) const
+{
+    const QByteArray value
+        = d->element.styleProperty(fromLatin1(name), QWebElement::ComputedStyle).toLatin1();
+    return std::string(value.constData(), size_t(value.size()));
+}
+
+void KavraHTMLControl::SetStyleProperty(std::string name, std::string value) const
+{
+    d->element.setStyleProperty(fromLatin1(name), fromLatin1(value));
+}
+
+bool KavraHTMLControl::ConvertKavraTypeToQTagAndType(
+    ControlType type, std::string &tag, std::string &inputType)
+{
+    inputType.clear();
+    switch (type) {
+    case CONTROL_TEXT:
+        tag = "input";
+        inputType = "text";
+        return true;
+    case CONTROL_TEXTAREA:
+        tag = "textarea";
+        return true;
+    case CONTROL_LABEL:
+        tag = "label";
+        return true;
+    case CONTROL_SELECT:
+        tag = "select";
+        return true;
+    case CONTROL_BUTTON:
+        tag = "input";
+        inputType = "submit";
+        return true;
+    case CONTROL_RADIO:
+        tag = "input";
+        inputType = "radio";
+        return true;
+    case CONTROL_CHECKBOX:
+        tag = "input";
+        inputType = "checkbox";
+        return true;
+    case CONTROL_LINK:
+        tag = "a";
+        return true;
+    case CONTROL_PASSWORD:
+        tag = "input";
+        inputType = "password";
+        return true;
+    case CONTROL_IMAGE:
+        tag = "img";
+        return true;
+    case CONTROL_EMBED:
+        tag = "embed";
+        return true;
+    case CONTROL_DIV:
+        tag = "div";
+        return true;
+    case CONTROL_OBJECT:
+    case CONTROL_OTHER:
+        break;
+    }
+    return false;
 }
 
 } // namespace KAVRA

@@ -70,6 +70,7 @@ void tst_Inspector::answersNeutrally()
     QVERIFY(!inspector->GetSurfaceData());
     QVERIFY(!inspector->CreateInspector(true));
     QVERIFY(inspector->GetHTMLControls(CONTROL_TEXT).empty());
+    QCOMPARE(inspector->HitTest(1, 1).GetControlType(), CONTROL_OTHER);
     int untouched = 42;
     inspector->GetScrollPosition(&untouched, nullptr, nullptr, nullptr);
     QCOMPARE(untouched, 42);

@@ -26,7 +26,6 @@
 #include <QWebHistory>
 #include <QWebSettings>
 #include <QWheelEvent>
-#include <QtMath>
 
 #include <climits>
 #include <cmath>

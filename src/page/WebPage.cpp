@@ -1,6 +1,7 @@
 #include "WebPage.h"
 
 #include "ListenerList.h"
+#include "NewWindowCatcher.h"
 
 #include <QUrl>
 
@@ -30,7 +31,7 @@ bool WebPage::supportsExtension(Extension extension) const
 
 QWebPage *WebPage::createWindow(WebWindowType type)
 {
-    return createWindow(type, QUrl());
+    return new NewWindowCatcher(this, type);
 }
 
 QWebPage *WebPage::createWindow(WebWindowType type, const QUrl &url)

@@ -29,7 +29,9 @@ public:
         ExtensionReturn *output = nullptr) override;
     bool supportsExtension(Extension extension) const override;
 
-    // The new window's URL is what the host needs to open it itself.
+    // What the engine calls for a new window, with the URL the window is to
+    // show (empty when it has none); a null result opens no window. The host
+    // needs the URL to open the window itself.
     virtual QWebPage *createWindow(WebWindowType type, const QUrl &url);
 
 protected:

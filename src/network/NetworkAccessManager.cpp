@@ -22,7 +22,12 @@ NetworkAccessManager::NetworkAccessManager(QObject *parent)
 QNetworkReply *NetworkAccessManager::createRequest(
     Operation op, const QNetworkRequest &request, QIODevice *outgoingData)
 {
-    const QNetworkRequest copy(request);
+    QNetworkRequest copy(request);
+    // Qt's HTTP layer sends "Mozilla/5.0" in place of an empty user agent. The
+    // host asked for an empty one: white space alone is an empty field value
+    // on the wire.
+    if (copy.hasRawHeader("User-Agent") && copy.rawHeader("User-Agent").isEmpty())
+        copy.setRawHeader("User-Agent", " ");
     QNetworkReply *reply = QNetworkAccessManager::createRequest(op, copy, outgoingData);
     reply->setReadBufferSize(ReadBufferSize);
     connect(reply, &QNetworkReply::errorOccurred, this, &NetworkAccessManager::onReplyError);

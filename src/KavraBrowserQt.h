@@ -20,11 +20,11 @@ class QNetworkReply;
 class QTimer;
 class QWebFrame;
 class QWebHistoryItem;
+class KavraJavaScriptObject;
 
 namespace KAVRA {
 
 class FpsCounter;
-class KavraJavaScriptObject;
 class KavraWebView;
 class WebPage;
 

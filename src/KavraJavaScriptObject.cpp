@@ -1,10 +1,19 @@
 #include "KavraJavaScriptObject.h"
 
-namespace KAVRA {
+#include <QEvent>
 
 KavraJavaScriptObject::KavraJavaScriptObject(QObject *parent)
     : QObject(parent)
 { }
+
+bool KavraJavaScriptObject::event(QEvent *event)
+{
+    // Pages can call the deleteLater slot every object inherits; the object
+    // belongs to its browser and goes only with it.
+    if (event->type() == QEvent::DeferredDelete)
+        return true;
+    return QObject::event(event);
+}
 
 void KavraJavaScriptObject::exec(QString script)
 {
@@ -15,5 +24,3 @@ QString KavraJavaScriptObject::exec2(QString script)
 {
     return Q_EMIT executeMediaAction(script);
 }
-
-} // namespace KAVRA

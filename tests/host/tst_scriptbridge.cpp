@@ -20,6 +20,7 @@ private Q_SLOTS:
     void execReachesEveryListener();
     void everyFrameAndDocumentSeesKavra();
     void noScriptObjectNoKavra();
+    void pageCannotDeleteTheScriptObject();
     void executeJavaScript_data();
     void executeJavaScript();
     void listenerEvaluatesScriptFromInsideExec2();
@@ -111,6 +112,8 @@ void tst_ScriptBridge::everyFrameAndDocumentSeesKavra()
 
     QVERIFY(loadAndWait(session, browser, server.url("/next").toStdString()));
     QCOMPARE(browser->ExecuteJavaScript("typeof window.kavra"), std::string("object"));
+    QCOMPARE(browser->ExecuteJavaScript("String(window.kavra).split('(')[0]"),
+        std::string("KavraJavaScriptObject"));
 }
 
 void tst_ScriptBridge::noScriptObjectNoKavra()
@@ -127,6 +130,26 @@ void tst_ScriptBridge::noScriptObjectNoKavra()
     QCOMPARE(listener.count("OnScriptCommand"), 0);
     // The page's own calls failed with the engine's ordinary error.
     QVERIFY(listener.count("OnJavaScriptConsoleMessage") >= 2);
+}
+
+void tst_ScriptBridge::pageCannotDeleteTheScriptObject()
+{
+    RecordingListener listener;
+    listener.scriptAnswer = "still here";
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser();
+    QVERIFY(loadAndWait(session, browser, "about:blank"));
+    browser->AddListener(&listener);
+    // Every object offers its inherited deleteLater slot to the page.
+    browser->ExecuteJavaScript("kavra.deleteLater(), 1");
+    int passes = 0;
+    session.pumpUntil([&] { return ++passes > 10; });
+    QCOMPARE(browser->ExecuteJavaScript("kavra.exec2('x')"), std::string("still here"));
+    browser->RemoveListener(&listener);
+    // The next document gets the same object again.
+    QVERIFY(loadAndWait(session, browser, "about:blank"));
+    browser->AddListener(&listener);
+    QCOMPARE(browser->ExecuteJavaScript("kavra.exec2('y')"), std::string("still here"));
 }
 
 void tst_ScriptBridge::executeJavaScript_data()

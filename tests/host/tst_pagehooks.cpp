@@ -148,25 +148,35 @@ void tst_PageHooks::newWindowRequestsReachEveryListener_data()
     QTest::addColumn<bool>("modal");
     QTest::addColumn<QByteArray>("path"); // empty: no URL
     QTest::addColumn<QByteArray>("scriptSees");
+    // Whether the listeners hear it inside the click, and whether a clicked
+    // link asked them first.
+    QTest::addColumn<bool>("duringClick");
+    QTest::addColumn<bool>("linkClicked");
 
+    const QByteArray window("[object Window]");
     QTest::newRow("window.open relative")
         << clickPage("window.w = window.open('/popup?a=1')") << false << QByteArray("/popup?a=1")
-        << QByteArray("[object Window]");
+        << window << true << false;
     QTest::newRow("window.open absolute, named")
         << clickPage("window.w = window.open(location.origin + '/popup', 'side')") << false
-        << QByteArray("/popup") << QByteArray("[object Window]");
+        << QByteArray("/popup") << window << true << false;
     QTest::newRow("link with target _blank")
         << QByteArray("<html><head><title>opener</title></head><body style='margin:0'>"
                       "<a href='/popup' target='_blank' style='display:block;width:640px;"
                       "height:480px'>popup</a></body></html>")
-        << false << QByteArray("/popup") << QByteArray("undefined");
+        << false << QByteArray("/popup") << QByteArray("undefined") << true << true;
     QTest::newRow("modal dialog") << clickPage("window.w = window.showModalDialog('/popup')")
-                                  << true << QByteArray("/popup") << QByteArray("undefined");
+                                  << true << QByteArray("/popup") << QByteArray("undefined") << true
+                                  << false;
     QTest::newRow("window.open without URL") << clickPage("window.w = window.open()") << false
-                                             << QByteArray() << QByteArray("[object Window]");
+                                             << QByteArray() << window << false << false;
     QTest::newRow("javascript: URL")
         << clickPage("window.w = window.open('javascript:opener.document.title=1')") << false
-        << QByteArray() << QByteArray("[object Window]");
+        << QByteArray() << window << false << false;
+    // The engine gives the second call the first, still blank window.
+    QTest::newRow("same name twice in one run")
+        << clickPage("window.w = window.open('/popup?1', 'n'); window.open('/popup?2', 'n')")
+        << false << QByteArray("/popup?1") << window << true << false;
 }
 
 void tst_PageHooks::newWindowRequestsReachEveryListener()
@@ -175,6 +185,8 @@ void tst_PageHooks::newWindowRequestsReachEveryListener()
     QFETCH(bool, modal);
     QFETCH(QByteArray, path);
     QFETCH(QByteArray, scriptSees);
+    QFETCH(bool, duringClick);
+    QFETCH(bool, linkClicked);
 
     // Declared before the session, so that they outlive the browser.
     RecordingListener first;
@@ -192,16 +204,20 @@ void tst_PageHooks::newWindowRequestsReachEveryListener()
     browser->AddListener(&first);
     browser->AddListener(&second);
     click(browser, 320, 240);
-    const std::string url = path.isEmpty() ? std::string() : str(server.url(path));
-    const std::string expected
-        = std::string("OnNewWindowRequested(") + (modal ? "1," : "0,") + url + ")";
+    QCOMPARE(second.count("OnNewWindowRequested"), duringClick ? 1 : 0);
     QVERIFY(session.pumpUntil([&] { return second.count("OnNewWindowRequested") > 0; }));
     settle(session);
 
+    const std::string url = path.isEmpty() ? std::string() : str(server.url(path));
+    const std::string expected
+        = std::string("OnNewWindowRequested(") + (modal ? "1," : "0,") + url + ")";
     for (const RecordingListener *listener : { &first, &second }) {
         QCOMPARE(listener->count("OnNewWindowRequested"), 1);
         QVERIFY2(listener->has(expected), expected.c_str());
         QCOMPARE(listener->count("OnCreatingRequest"), 0);
+        const std::vector<std::string> names = listener->names();
+        QCOMPARE(names.front() == "OnNavigationRequested", linkClicked);
+        QCOMPARE(listener->count("OnNavigationRequested"), linkClicked ? 1 : 0);
     }
     QVERIFY(server.requestsFor("/popup").isEmpty());
     QCOMPARE(browser->GetTitle(), std::string("opener"));

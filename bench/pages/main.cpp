@@ -1,0 +1,56 @@
+// kavra-bench-pages: the in-process figures of the page benchmarks.
+//
+//   kavra-bench-pages load|change|frames|memory|idle BASE_URL
+//   kavra-bench-pages change BASE_URL small|full     (one mode, for profiling)
+//
+// BASE_URL is the loopback server that serves bench/data (ending in "/").
+// Prints one "result KEY VALUE" line per figure; bench/run.sh builds the
+// table from them. Exit status: 0 measured, 1 a load failed, 2 timed out,
+// 3 bad arguments.
+#include "ChangeScenario.h"
+#include "FramesScenario.h"
+#include "IdleScenario.h"
+#include "LoadScenario.h"
+#include "MemoryScenario.h"
+
+#include <Kavra.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s load|change|frames|memory|idle BASE_URL\n", argv[0]);
+        return 3;
+    }
+    const std::string figure = argv[1];
+    const std::string base = argv[2];
+
+    KAVRA::BrowserManager manager;
+    manager.Initialize(argc, argv);
+    std::unique_ptr<Scenario> scenario;
+    if (figure == "load")
+        scenario = std::make_unique<LoadScenario>(manager, base,
+            std::vector<std::string> { "article.html", "cards.html", "gallery.html", "long.html" },
+            7);
+    else if (figure == "change") {
+        const std::string only = argc > 3 ? argv[3] : "";
+        const ChangeScenario::Modes modes = only == "small" ? ChangeScenario::Modes::SmallOnly
+            : only == "full"                                ? ChangeScenario::Modes::FullOnly
+                                                            : ChangeScenario::Modes::Both;
+        scenario = std::make_unique<ChangeScenario>(manager, base, 40, modes);
+    } else if (figure == "frames")
+        scenario = std::make_unique<FramesScenario>(manager, base, 5);
+    else if (figure == "memory")
+        scenario = std::make_unique<MemoryScenario>(manager, base);
+    else if (figure == "idle")
+        scenario = std::make_unique<IdleScenario>(manager, base, 5000);
+    if (!scenario) {
+        std::fprintf(stderr, "unknown figure: %s\n", figure.c_str());
+        manager.Shutdown(true);
+        return 3;
+    }
+    return scenario->run();
+}

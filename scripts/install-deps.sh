@@ -8,7 +8,7 @@ packages=(cmake g++ make pkg-config qtbase5-dev libqt5webkit5-dev qt5-style-plug
           fonts-dejavu-core libqt5gui5)
 case "${1:-build}" in
     test) packages+=(openssl clang-format) ;;
-    bench) packages+=(openssl cutycapt time) ;;
+    bench) packages+=(openssl cutycapt time python3) ;;
 esac
 
 missing=()

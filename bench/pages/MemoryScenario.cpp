@@ -8,7 +8,7 @@ const size_t Steps[] = { 1, 5, 10, 20 };
 const size_t StepCount = sizeof(Steps) / sizeof(Steps[0]);
 // Time for deferred work (decoders, caches) after the last paint.
 const double SettleMs = 1000;
-const double MB = 1024.0 * 1024.0;
+const double MB = 1e6;
 
 } // namespace
 

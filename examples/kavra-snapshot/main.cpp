@@ -9,6 +9,7 @@
 
 #include <Kavra.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,13 +19,20 @@ using namespace KAVRA;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 const int TimeoutMs = 30000;
 const int TickMs = 20;
-// After the first paint that follows the load, wait until the page has not
-// painted for this long (images and fonts settle), but never longer than
-// SettleLimitMs.
-const int QuietMs = 300;
+// Once the load has finished and the surface holds a paint, wait until the
+// page has not painted for this long (late fonts and images settle), but
+// never longer than SettleLimitMs after the load.
+const int QuietMs = 100;
 const int SettleLimitMs = 3000;
+
+int millisecondsSince(Clock::time_point start)
+{
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
 
 std::string fileUrl(const char *path)
 {
@@ -40,7 +48,7 @@ public:
         std::printf("OnLoadFinished ok=%d\n", ok ? 1 : 0);
         loadFinished = true;
         loadOk = ok;
-        dirtySinceLoad = false;
+        finishedAt = Clock::now();
     }
     void OnLoadProgress(int percent) override { std::printf("OnLoadProgress %d\n", percent); }
     void OnPrintRequested() override { std::printf("OnPrintRequested\n"); }
@@ -75,10 +83,10 @@ public:
     void OnDirty(IKavraBrowser *) override
     {
         std::printf("OnDirty\n");
-        if (loadFinished) {
-            dirtySinceLoad = true;
-            quietFor = 0;
-        }
+        // A page may be painted in full before its load finishes, so every
+        // paint counts.
+        painted = true;
+        lastPaint = Clock::now();
     }
     void OnNewWindowRequested(bool modal, const char *url) override
     {
@@ -120,10 +128,10 @@ public:
     int height = 0;
     bool loadFinished = false;
     bool loadOk = false;
-    bool dirtySinceLoad = false;
-    int elapsed = 0;
-    int settling = 0;
-    int quietFor = 0;
+    bool painted = false;
+    Clock::time_point started = Clock::now();
+    Clock::time_point finishedAt;
+    Clock::time_point lastPaint;
     int status = 2;
     bool done = false;
 
@@ -139,21 +147,18 @@ public:
     {
         if (done)
             return;
-        elapsed += TickMs;
         if (loadFinished && !loadOk) {
             std::fprintf(stderr, "kavra-snapshot: the page failed to load\n");
             finish(1);
             return;
         }
-        if (loadFinished && dirtySinceLoad) {
-            settling += TickMs;
-            quietFor += TickMs;
-            if (quietFor >= QuietMs || settling >= SettleLimitMs) {
-                write();
-                return;
-            }
+        if (loadFinished && painted
+            && (millisecondsSince(lastPaint) >= QuietMs
+                || millisecondsSince(finishedAt) >= SettleLimitMs)) {
+            write();
+            return;
         }
-        if (elapsed >= TimeoutMs) {
+        if (millisecondsSince(started) >= TimeoutMs) {
             std::fprintf(stderr, "kavra-snapshot: timed out after %d ms (%s)\n", TimeoutMs,
                 loadFinished ? "no paint" : "load not finished");
             finish(2);

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The demo host renders the bundled page and writes a 1280 x 720 PNG.
+set -euo pipefail
+snapshot="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$snapshot" "" "$work/out.png" >/dev/null 2>&1 && { echo "an empty URL must be refused"; exit 1; } || true
+(cd "$work" && "$snapshot" > "$work/log" 2>&1)
+grep -q "^OnLoadFinished ok=1$" "$work/log"
+grep -q "^OnDirty$" "$work/log"
+# PNG signature, then IHDR with width 1280 and height 720.
+header="$(head -c 24 "$work/kavra-snapshot.png" | od -An -tx1 | tr -d ' \n')"
+[ "$header" = "89504e470d0a1a0a0000000d4948445200000500000002d0" ] || { echo "bad PNG header: $header"; exit 1; }
+echo "snapshot written"

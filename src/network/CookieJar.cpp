@@ -50,8 +50,10 @@ void CookieJar::save()
     // Written beside the old file and renamed over it, so a crash or a full
     // disk leaves the previous cookies intact. Cookies are credentials: the
     // file is for its owner's eyes only.
+    // Unbuffered: a short write must show in write()'s result, not be lost
+    // in the flush that commit() does.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(data) == data.size())

@@ -3,9 +3,11 @@
 // cookie file across manager restarts.
 #include "HostHarness.h"
 #include "TestServer.h"
+#include "TlsTestServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,6 +54,7 @@ class tst_Cookies : public QObject
 
 private Q_SLOTS:
     void repliesSetCookiesThatRequestsSendBack();
+    void secureCookiesGoOnlyOverHttps();
     void cookieOperationsOnAServedPage();
     void nullNamesAndZeroBytes();
     void ownCookieFileIsKeptApart();
@@ -80,6 +83,37 @@ void tst_Cookies::repliesSetCookiesThatRequestsSendBack()
     browser->ExecuteJavaScript("document.cookie = \"script=4; path=/\"");
     QVERIFY(loadAndWait(session, browser, server.url("/check").toStdString()));
     QCOMPARE(cookieHeaderOf(server, "/check"), QByteArray("first=1; script=4"));
+}
+
+void tst_Cookies::secureCookiesGoOnlyOverHttps()
+{
+    HostSession session;
+    TestServer plain;
+    TlsTestServer tls;
+    QVERIFY(plain.start());
+    QVERIFY2(tls.start(), "openssl could not make a certificate, or TLS is unavailable");
+    tls.route("/set", pageSetting({ "sec=1; Secure; Path=/", "open=1; Path=/" }));
+    tls.route("/check", HttpResponse::html("<html></html>"));
+    plain.route("/check", HttpResponse::html("<html></html>"));
+    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = original;
+    trusting.addCaCertificate(tls.certificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    IKavraBrowser *browser = session.createBrowser();
+    browser->ClearCookies();
+    const bool loaded = loadAndWait(session, browser, tls.url("/set").toStdString())
+        && loadAndWait(session, browser, tls.url("/check").toStdString());
+    const std::string overHttps = browser->GetCookie("sec");
+    // Same host, another port, no TLS.
+    const bool loadedPlain = loadAndWait(session, browser, plain.url("/check").toStdString());
+    QSslConfiguration::setDefaultConfiguration(original);
+
+    QVERIFY(loaded && loadedPlain);
+    QCOMPARE(cookieHeaderOf(tls, "/check"), QByteArray("sec=1; open=1"));
+    QCOMPARE(overHttps, std::string("1"));
+    QCOMPARE(cookieHeaderOf(plain, "/check"), QByteArray("open=1"));
+    QCOMPARE(browser->GetCookies(), (Pairs { { "open", "1" } }));
 }
 
 void tst_Cookies::cookieOperationsOnAServedPage()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the demo and the tests need.
 # Packages already present are skipped; nothing is fetched when all are.
-# Usage: scripts/install-deps.sh [build|test|bench]
+# Usage: scripts/install-deps.sh [build|test|bench|fuzz]
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qtbase5-dev libqt5webkit5-dev qt5-style-plugins
@@ -9,6 +9,7 @@ packages=(cmake g++ make pkg-config qtbase5-dev libqt5webkit5-dev qt5-style-plug
 case "${1:-build}" in
     test) packages+=(openssl clang-format) ;;
     bench) packages+=(openssl cutycapt time python3) ;;
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac
 
 missing=()

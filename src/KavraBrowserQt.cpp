@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkDiskCache>
 #include <QNetworkProxy>
 #include <QPainter>
@@ -239,26 +241,94 @@ void KavraBrowser::ClearCache()
 
 // Cookies
 
-bool KavraBrowser::SetCookie(const char *, const char *, const char *, int)
+namespace {
+
+// A null name stands for the empty name; others compare as C strings, so a
+// stored name is read up to its first zero byte.
+bool cookieNameMatches(const QNetworkCookie &cookie, const char *name)
 {
+    if (!name)
+        return cookie.name().isEmpty();
+    return qstrcmp(cookie.name().constData(), name) == 0;
+}
+
+std::string toStdString(const QByteArray &bytes)
+{
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+QNetworkCookieJar *cookieJarOf(WebPage *page)
+{
+    return page ? page->networkAccessManager()->cookieJar() : nullptr;
+}
+
+// The cookies the jar would send with a request for the page's URL.
+QList<QNetworkCookie> cookiesOfPage(WebPage *page)
+{
+    QNetworkCookieJar *jar = cookieJarOf(page);
+    return jar ? jar->cookiesForUrl(page->mainFrame()->url()) : QList<QNetworkCookie>();
+}
+
+} // namespace
+
+bool KavraBrowser::SetCookie(
+    const char *domain, const char *name, const char *value, int expiresInSeconds)
+{
+    QNetworkCookieJar *jar = cookieJarOf(page());
+    if (!jar)
+        return false;
+    QNetworkCookie cookie { QByteArray(name), QByteArray(value) };
+    if (expiresInSeconds >= 0)
+        cookie.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(expiresInSeconds));
+    QString target = fromLatin1(domain);
+    if (target.startsWith(QLatin1Char('.')))
+        target.remove(0, 1);
+    // Without domain and path the jar scopes the cookie to the URL's host
+    // and directory.
+    jar->setCookiesFromUrl({ cookie }, QUrl::fromUserInput(target));
     return false;
 }
 
-bool KavraBrowser::DeleteCookie(const char *)
+bool KavraBrowser::DeleteCookie(const char *name)
 {
-    return false;
+    QList<QNetworkCookie> cookies = cookiesOfPage(page());
+    bool found = false;
+    for (QNetworkCookie &cookie : cookies) {
+        if (cookieNameMatches(cookie, name)) {
+            cookie.setExpirationDate(QDateTime::fromSecsSinceEpoch(1, Qt::UTC));
+            found = true;
+        }
+    }
+    // An expired cookie deletes its stored namesake; the others are stored
+    // again unchanged.
+    if (found)
+        cookieJarOf(page())->setCookiesFromUrl(cookies, page()->mainFrame()->url());
+    return found;
 }
 
-void KavraBrowser::ClearCookies() { }
-
-std::string KavraBrowser::GetCookie(const char *)
+void KavraBrowser::ClearCookies()
 {
+    if (CookieJar *jar = qobject_cast<CookieJar *>(cookieJarOf(page())))
+        jar->clear();
+}
+
+std::string KavraBrowser::GetCookie(const char *name)
+{
+    const QList<QNetworkCookie> cookies = cookiesOfPage(page());
+    for (const QNetworkCookie &cookie : cookies) {
+        if (cookieNameMatches(cookie, name))
+            return toStdString(cookie.value());
+    }
     return std::string();
 }
 
 std::vector<std::pair<std::string, std::string>> KavraBrowser::GetCookies()
 {
-    return {};
+    std::vector<std::pair<std::string, std::string>> result;
+    const QList<QNetworkCookie> cookies = cookiesOfPage(page());
+    for (const QNetworkCookie &cookie : cookies)
+        result.emplace_back(std::string(cookie.name().constData()), toStdString(cookie.value()));
+    return result;
 }
 
 // Surface access and change notification

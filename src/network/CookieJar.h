@@ -3,19 +3,33 @@
 
 #include "NetworkCookieJar.h"
 
+#include <QElapsedTimer>
+
+class QTimer;
+
 namespace KAVRA {
 
+// The cookie store kept in a file: read at construction, written 2 s after
+// the last change but never more than 10 s after the first unsaved one, and
+// written once more, without session and expired cookies, at destruction.
+// The file is replaced atomically and readable by its owner only.
 class CookieJar : public NetworkCookieJar
 {
     Q_OBJECT
 
 public:
-    CookieJar(const QString &path, QObject *parent = nullptr);
+    static const int SaveDelayMs = 2000;
+    static const int MaximumPostponementMs = 10000;
+
+    explicit CookieJar(const QString &path, QObject *parent = nullptr);
     ~CookieJar() override;
 
     QString path() const { return m_path; }
 
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &cookieList, const QUrl &url) override;
+
 Q_SIGNALS:
+    // Declared for hosts of the meta-object; nothing emits it.
     void changed();
 
 public Q_SLOTS:
@@ -23,8 +37,18 @@ public Q_SLOTS:
     void save();
     void clear();
 
+protected:
+    // Milliseconds on a monotonic clock; tests substitute their own.
+    virtual qint64 clockMs() const;
+
 private:
+    void scheduleSave();
+
+    // -1 when nothing is waiting to be saved.
+    qint64 m_firstUnsavedChangeMs = -1;
+    QTimer *m_saveTimer;
     QString m_path;
+    QElapsedTimer m_clock;
 };
 
 } // namespace KAVRA

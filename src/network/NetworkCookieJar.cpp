@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QDateTime>
+#include <QHostAddress>
 #include <QUrl>
 
 #include <algorithm>
@@ -73,6 +74,11 @@ bool NetworkCookieJar::isTwoLevelTld(const QString &label) const
     return std::binary_search(d->twoLevelList.cbegin(), d->twoLevelList.cend(), label);
 }
 
+bool NetworkCookieJar::isAddress(const QString &host)
+{
+    return !QHostAddress(host).isNull();
+}
+
 bool NetworkCookieJar::cookieDomainAcceptable(const QNetworkCookie &cookie, const QUrl &url) const
 {
     QString domain = cookie.domain().simplified().toLower();
@@ -88,6 +94,10 @@ bool NetworkCookieJar::cookieDomainAcceptable(const QNetworkCookie &cookie, cons
     }
     if (domainLabels.size() == 2 && isTwoLevelTld(domainLabels.last()))
         return false;
+    // The labels of an address are no domains: 10.0.0.1 may not set a cookie
+    // for "0.1", which every address ending in .0.1 would then receive.
+    if (isAddress(url.host()))
+        return domainLabels.join(QLatin1Char('.')) == url.host().toLower();
 
     QStringList hostLabels = url.host().toLower().split(QLatin1Char('.'), Qt::SkipEmptyParts);
     if (hostLabels.isEmpty() || hostLabels.size() < domainLabels.size())
@@ -150,7 +160,7 @@ QList<QNetworkCookie> NetworkCookieJar::cookiesForUrl(const QUrl &url) const
     QList<QNetworkCookie> candidates;
     if (const CookieTree *node = d->root.find(labels))
         candidates = node->cookies();
-    if (labels.size() > 2) {
+    if (labels.size() > 2 && !isAddress(host)) {
         // Never up to a label under which anyone may register a name.
         const int depth = isTwoLevelTld(labels.last()) ? 3 : 2;
         labels.removeFirst();

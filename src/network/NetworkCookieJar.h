@@ -40,6 +40,7 @@ public:
 private:
     bool isTwoLevelTld(const QString &label) const;
     bool cookieDomainAcceptable(const QNetworkCookie &cookie, const QUrl &url) const;
+    static bool isAddress(const QString &host);
 
     std::unique_ptr<NetworkCookieJarPrivate> d;
 };

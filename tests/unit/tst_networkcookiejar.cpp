@@ -114,6 +114,11 @@ void tst_NetworkCookieJar::domainRules_data()
         << QStringList { "com/example/shop|shop.example.com|/a/" };
     QTest::newRow("ip-host") << "http://127.0.0.1/p" << QByteArray("id=1") << QString()
                              << QStringList { "1/0/0/127|127.0.0.1|/" };
+    QTest::newRow("ip-host-exact-domain")
+        << "http://10.0.0.1/" << QByteArray("id=1; domain=10.0.0.1") << QString()
+        << QStringList { "1/0/0/10|10.0.0.1|/" };
+    QTest::newRow("ip-host-suffix-domain-refused")
+        << "http://10.0.0.1/" << QByteArray("id=1; domain=0.1") << QString() << QStringList();
     QTest::newRow("domain-longer-than-host")
         << "http://example.com/" << QByteArray("id=1; domain=example.com.other") << QString()
         << QStringList();
@@ -195,6 +200,7 @@ void tst_NetworkCookieJar::selection_data()
         << "http://a.b.co.uk/" << QStringList { "abcouk", "bcouk" };
     QTest::newRow("www.example.co.uk") << "http://www.example.co.uk/" << QStringList { "excouk" };
     QTest::newRow("file-is-localhost") << "file:///tmp/page.html" << QStringList { "local" };
+    QTest::newRow("ip-host-exact-node-only") << "http://10.0.0.1/" << QStringList { "ip" };
     QTest::newRow("unknown-host") << "http://other.org/" << QStringList();
     QTest::newRow("no-url") << QString() << QStringList();
 }
@@ -213,7 +219,8 @@ void tst_NetworkCookieJar::selection()
         makeCookie("past", "shop.example.com", "/", false, Past), makeCookie("couk", "co.uk"),
         makeCookie("bcouk", "b.co.uk"), makeCookie("abcouk", "a.b.co.uk"),
         makeCookie("excouk", "example.co.uk"), makeCookie("upper", "Example.COM"),
-        makeCookie("local", "localhost") });
+        makeCookie("local", "localhost"), makeCookie("ip", "10.0.0.1"),
+        makeCookie("ipsuffix", "0.0.1") });
     QCOMPARE(names(jar.cookiesForUrl(QUrl(url))), expected);
 }
 

@@ -23,11 +23,10 @@ using Clock = std::chrono::steady_clock;
 
 const int TimeoutMs = 30000;
 const int TickMs = 20;
-// Once the load has finished and the surface holds a paint, wait until the
-// page has not painted for this long (late fonts and images settle), but
-// never longer than SettleLimitMs after the load.
+// The first paint after the load has finished is written at once. A page
+// painted in full before its load finished may not paint again: after this
+// long without a paint, what the surface holds is written.
 const int QuietMs = 100;
-const int SettleLimitMs = 3000;
 
 int millisecondsSince(Clock::time_point start)
 {
@@ -83,10 +82,11 @@ public:
     void OnDirty(IKavraBrowser *) override
     {
         std::printf("OnDirty\n");
-        // A page may be painted in full before its load finishes, so every
-        // paint counts.
         painted = true;
         lastPaint = Clock::now();
+        // The surface is complete while this call lasts.
+        if (loadFinished && loadOk && !done)
+            write();
     }
     void OnNewWindowRequested(bool modal, const char *url) override
     {
@@ -152,9 +152,8 @@ public:
             finish(1);
             return;
         }
-        if (loadFinished && painted
-            && (millisecondsSince(lastPaint) >= QuietMs
-                || millisecondsSince(finishedAt) >= SettleLimitMs)) {
+        if (loadFinished && painted && millisecondsSince(lastPaint) >= QuietMs
+            && millisecondsSince(finishedAt) >= QuietMs) {
             write();
             return;
         }

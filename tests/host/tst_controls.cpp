@@ -1,6 +1,7 @@
 // Listing, hit-testing, clicking and focusing page controls as a
 // remote-control host does.
 #include "HostHarness.h"
+#include "LoadedPage.h"
 #include "RecordingListener.h"
 
 #include <IKavraBrowser.h>
@@ -30,47 +31,6 @@ struct ControlList
     const KavraHTMLControl &at(size_t i) const { return *controls.at(i); }
 
     std::vector<KavraHTMLControl *> controls;
-};
-
-struct LoadedPage
-{
-    explicit LoadedPage(const std::string &fixture)
-    {
-        browser = session.createBrowser(640, 480);
-        browser->AddListener(&listener);
-        loaded = loadAndWait(session, browser, dataUrl("input/" + fixture));
-    }
-
-    QString js(const QString &script)
-    {
-        return QString::fromStdString(browser->ExecuteJavaScript(script.toLatin1().constData()));
-    }
-
-    // The element's rectangle in the page, as the page's script sees it.
-    QRect rectOf(const QString &selector)
-    {
-        const QStringList parts = js("var r = document.querySelector(\"" + selector
-            + "\").getBoundingClientRect();"
-              " [r.left + window.scrollX, r.top + window.scrollY, r.width, r.height].join()")
-                                      .split(',');
-        if (parts.size() != 4)
-            return QRect();
-        return QRect(qRound(parts.at(0).toDouble()), qRound(parts.at(1).toDouble()),
-            qRound(parts.at(2).toDouble()), qRound(parts.at(3).toDouble()));
-    }
-
-    void type(const char *text)
-    {
-        for (const char *c = text; *c; ++c) {
-            browser->KeyDown(static_cast<unsigned char>(*c), 0);
-            browser->KeyUp(static_cast<unsigned char>(*c), 0);
-        }
-    }
-
-    RecordingListener listener;
-    HostSession session;
-    IKavraBrowser *browser = nullptr;
-    bool loaded = false;
 };
 
 QRect controlRect(const KavraHTMLControl &control)
@@ -131,7 +91,7 @@ void tst_Controls::listingSelectsByTagOnly()
 {
     QFETCH(int, kind);
 
-    LoadedPage page("form.html");
+    LoadedPage page("input/form.html");
     QVERIFY(page.loaded);
     const ControlList list(page.browser->GetHTMLControls(ControlType(kind)));
     QCOMPARE(list.size(), size_t(4));
@@ -149,7 +109,7 @@ void tst_Controls::listingSelectsByTagOnly()
 
 void tst_Controls::listingKinds()
 {
-    LoadedPage page("elements.html");
+    LoadedPage page("input/elements.html");
     QVERIFY(page.loaded);
     // Button elements are not inputs; object and the unused 3 have no tag.
     QCOMPARE(ControlList(page.browser->GetHTMLControls(CONTROL_BUTTON)).size(), size_t(1));
@@ -175,7 +135,7 @@ void tst_Controls::listingKinds()
 
 void tst_Controls::listingFollowsFocusedFrame()
 {
-    LoadedPage page("frames.html");
+    LoadedPage page("input/frames.html");
     QVERIFY(page.loaded);
     QVERIFY(page.session.pumpUntil([&] {
         return page.js("document.getElementById(\"inner\").contentDocument"
@@ -195,7 +155,7 @@ void tst_Controls::listingFollowsFocusedFrame()
 
 void tst_Controls::listedHandlesAreDistinct()
 {
-    LoadedPage page("form.html");
+    LoadedPage page("input/form.html");
     QVERIFY(page.loaded);
     const ControlList first(page.browser->GetHTMLControls(CONTROL_TEXT));
     const ControlList second(page.browser->GetHTMLControls(CONTROL_TEXT));
@@ -215,7 +175,7 @@ void tst_Controls::listedHandlesAreDistinct()
 
 void tst_Controls::controlRectAtZoom()
 {
-    LoadedPage page("elements.html");
+    LoadedPage page("input/elements.html");
     QVERIFY(page.loaded);
     const ControlList divs(page.browser->GetHTMLControls(CONTROL_DIV));
     QCOMPARE(controlRect(divs.at(0)), QRect(30, 60, 100, 40));
@@ -229,7 +189,7 @@ void tst_Controls::controlRectAtZoom()
 
 void tst_Controls::hitTest()
 {
-    LoadedPage page("links.html");
+    LoadedPage page("input/links.html");
     QVERIFY(page.loaded);
     const QRect link = page.rectOf("#go");
     const KavraHTMLControl onLink = page.browser->HitTest(link.center().x(), link.center().y());
@@ -262,7 +222,7 @@ void tst_Controls::hitTest()
 
 void tst_Controls::hitTestInFrame()
 {
-    LoadedPage page("frames.html");
+    LoadedPage page("input/frames.html");
     QVERIFY(page.loaded);
     QVERIFY(page.session.pumpUntil([&] {
         return page.js("document.getElementById(\"inner\").contentDocument"
@@ -276,7 +236,7 @@ void tst_Controls::hitTestInFrame()
 
 void tst_Controls::clickChecksCheckbox()
 {
-    LoadedPage page("form.html");
+    LoadedPage page("input/form.html");
     QVERIFY(page.loaded);
     page.browser->MouseClick(20, 140, 0);
     QCOMPARE(page.js("document.getElementById(\"agree\").checked"), QString("true"));
@@ -296,7 +256,7 @@ void tst_Controls::clickChecksCheckbox()
 
 void tst_Controls::clickOnNavigatingLink()
 {
-    LoadedPage page("links.html");
+    LoadedPage page("input/links.html");
     QVERIFY(page.loaded);
     const QPoint center = page.rectOf("#go").center();
     page.listener.clear();
@@ -312,7 +272,7 @@ void tst_Controls::clickOnNavigatingLink()
 
 void tst_Controls::clickThenType()
 {
-    LoadedPage page("form.html");
+    LoadedPage page("input/form.html");
     QVERIFY(page.loaded);
     page.browser->MouseClick(100, 60, 0);
     page.type("typed");
@@ -345,7 +305,7 @@ void tst_Controls::clickReachesListenersInOrder()
 
 void tst_Controls::caretAtEndThenType()
 {
-    LoadedPage page("form.html");
+    LoadedPage page("input/form.html");
     QVERIFY(page.loaded);
     page.js("document.getElementById(\"first\").value = \"abcd\\u00e9\"");
     const ControlList list(page.browser->GetHTMLControls(CONTROL_TEXT));
@@ -361,7 +321,7 @@ void tst_Controls::caretAtEndThenType()
 
 void tst_Controls::focusNextAndPrevious()
 {
-    LoadedPage page("form.html");
+    LoadedPage page("input/form.html");
     QVERIFY(page.loaded);
     const ControlList list(page.browser->GetHTMLControls(CONTROL_TEXT));
     auto focused = [&]() -> std::string {

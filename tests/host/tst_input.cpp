@@ -1,6 +1,7 @@
 // Remote-control keys, the pointer, the wheel, scrolling and zoom, checked by
 // what they do to real pages.
 #include "HostHarness.h"
+#include "LoadedPage.h"
 #include "RecordingListener.h"
 
 #include <IKavraBrowser.h>
@@ -15,44 +16,6 @@ using namespace KAVRA;
 using namespace KAVRA::Test;
 
 namespace {
-
-// One browser on a loaded fixture page; the listener outlives the browser.
-struct LoadedPage
-{
-    explicit LoadedPage(const std::string &fixture)
-    {
-        browser = session.createBrowser(640, 480);
-        browser->AddListener(&listener);
-        loaded = loadAndWait(session, browser, dataUrl("input/" + fixture));
-    }
-
-    QString js(const QString &script)
-    {
-        return QString::fromStdString(browser->ExecuteJavaScript(script.toLatin1().constData()));
-    }
-
-    void type(const QList<int> &codes, int modifiers = 0)
-    {
-        for (int code : codes) {
-            browser->KeyDown(code, modifiers);
-            browser->KeyUp(code, modifiers);
-        }
-    }
-
-    QPoint scrollPosition()
-    {
-        int x = -1;
-        int y = -1;
-        browser->GetScrollPosition(&x, &y, nullptr, nullptr);
-        return QPoint(x, y);
-    }
-
-    RecordingListener listener;
-    HostSession session;
-    IKavraBrowser *browser = nullptr;
-    bool loaded = false;
-};
-
 QList<int> codesOf(const char *text)
 {
     QList<int> codes;
@@ -117,7 +80,7 @@ void tst_Input::typing()
     QFETCH(int, modifiers);
     QFETCH(QString, value);
 
-    LoadedPage page("form.html");
+    LoadedPage page("input/form.html");
     QVERIFY(page.loaded);
     page.js("document.getElementById(\"first\").focus()");
     page.type(codes, modifiers);
@@ -126,7 +89,7 @@ void tst_Input::typing()
 
 void tst_Input::tabMovesFocus()
 {
-    LoadedPage page("form.html");
+    LoadedPage page("input/form.html");
     QVERIFY(page.loaded);
     page.js("document.getElementById(\"first\").focus()");
     page.type(codesOf("one"));
@@ -162,7 +125,7 @@ void tst_Input::keysReachPage()
     QFETCH(int, modifiers);
     QFETCH(QString, seen);
 
-    LoadedPage page("search.html");
+    LoadedPage page("input/search.html");
     QVERIFY(page.loaded);
     page.js("document.getElementById(\"q\").focus()");
     page.type({ code }, modifiers);
@@ -182,7 +145,7 @@ void tst_Input::enterSubmitsForm()
     QFETCH(int, enter);
 
     // A form with one text field submits on Enter.
-    LoadedPage page("search.html");
+    LoadedPage page("input/search.html");
     QVERIFY(page.loaded);
     page.js("document.getElementById(\"q\").focus()");
     page.type(codesOf("abc"));
@@ -195,7 +158,7 @@ void tst_Input::enterSubmitsForm()
 
 void tst_Input::pointerSequence()
 {
-    LoadedPage page("pointer.html");
+    LoadedPage page("input/pointer.html");
     QVERIFY(page.loaded);
     page.browser->MouseDown(10, 10, 0);
     page.browser->MouseMove(50, 10, 0);
@@ -210,7 +173,7 @@ void tst_Input::pointerSequence()
 
 void tst_Input::releaseWithoutPress()
 {
-    LoadedPage page("pointer.html");
+    LoadedPage page("input/pointer.html");
     QVERIFY(page.loaded);
     page.browser->MouseUp(20, 30, 0);
     QCOMPARE(page.js("log.join(\" \")"), QString("mouseup:20,30:1"));
@@ -218,7 +181,7 @@ void tst_Input::releaseWithoutPress()
 
 void tst_Input::dragSelectsText()
 {
-    LoadedPage page("pointer.html");
+    LoadedPage page("input/pointer.html");
     QVERIFY(page.loaded);
     QCOMPARE(page.js("window.getSelection().toString()"), QString());
     // The paragraph's text starts at (10, 150) and is 20 pixels high.
@@ -261,7 +224,7 @@ void tst_Input::wheel()
     QFETCH(int, delta);
     QFETCH(QPoint, moved);
 
-    LoadedPage page("scroll.html");
+    LoadedPage page("input/scroll.html");
     QVERIFY(page.loaded);
     page.browser->SetScrollPosition(1000, 1000);
     page.browser->MouseMove(100, 200, 0);
@@ -271,7 +234,7 @@ void tst_Input::wheel()
 
 void tst_Input::wheelXY()
 {
-    LoadedPage page("scroll.html");
+    LoadedPage page("input/scroll.html");
     QVERIFY(page.loaded);
     page.browser->SetScrollPosition(1000, 1000);
     page.browser->MouseMove(100, 200, 0);
@@ -284,7 +247,7 @@ void tst_Input::wheelXY()
 
 void tst_Input::wheelGoesToLastPointerPosition()
 {
-    LoadedPage page("wheel.html");
+    LoadedPage page("input/wheel.html");
     QVERIFY(page.loaded);
     // Over the scrollable list, the list scrolls; pressing and releasing
     // elsewhere does not move the wheel's position.
@@ -321,7 +284,7 @@ void tst_Input::scroll()
     QFETCH(int, amount);
     QFETCH(QPoint, moved);
 
-    LoadedPage page("scroll.html");
+    LoadedPage page("input/scroll.html");
     QVERIFY(page.loaded);
     page.browser->SetScrollPosition(500, 500);
     page.browser->Scroll(direction, amount);
@@ -335,7 +298,7 @@ void tst_Input::scroll()
 
 void tst_Input::scrollPositionAtZoom()
 {
-    LoadedPage page("scroll.html");
+    LoadedPage page("input/scroll.html");
     QVERIFY(page.loaded);
     page.browser->SetZoom(150);
     QCOMPARE(page.browser->GetZoom(), 150.0);
@@ -375,7 +338,7 @@ void tst_Input::badZoomIsIgnored()
 {
     QFETCH(double, percent);
 
-    LoadedPage page("scroll.html");
+    LoadedPage page("input/scroll.html");
     QVERIFY(page.loaded);
     page.browser->SetZoom(200);
     page.browser->SetZoom(percent);
@@ -386,7 +349,7 @@ void tst_Input::badZoomIsIgnored()
 
 void tst_Input::extremeInput()
 {
-    LoadedPage page("scroll.html");
+    LoadedPage page("input/scroll.html");
     QVERIFY(page.loaded);
     const QPoint last(page.js("document.documentElement.scrollWidth"
                               " - document.documentElement.clientWidth")
@@ -439,7 +402,7 @@ void tst_Input::extremeInput()
 
 void tst_Input::linkHover()
 {
-    LoadedPage page("links.html");
+    LoadedPage page("input/links.html");
     QVERIFY(page.loaded);
     const QStringList box
         = page.js("var r = document.getElementById(\"go\").getBoundingClientRect();"

@@ -42,10 +42,15 @@ QString fromLatin1(const char *text)
     return text ? QString::fromLatin1(text) : QString();
 }
 
+// All of the bytes, zero bytes included.
+std::string toStdString(const QByteArray &bytes)
+{
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
 std::string toUtf8(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), size_t(bytes.size()));
+    return toStdString(text.toUtf8());
 }
 
 // Scaling by the zoom factor, rounding halves upward, as page positions and
@@ -250,11 +255,6 @@ bool cookieNameMatches(const QNetworkCookie &cookie, const char *name)
     if (!name)
         return cookie.name().isEmpty();
     return qstrcmp(cookie.name().constData(), name) == 0;
-}
-
-std::string toStdString(const QByteArray &bytes)
-{
-    return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
 QNetworkCookieJar *cookieJarOf(WebPage *page)

@@ -107,12 +107,14 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
 {
     if (!m_webView)
         return;
-    if (scriptObject) {
+    // A second Init reconfigures: it makes no second script object, timer or
+    // connection, so listeners still hear each event once.
+    if (scriptObject && !m_scriptObject) {
         m_scriptObject = new KavraJavaScriptObject(this);
         connect(m_scriptObject, &KavraJavaScriptObject::executeInKavra, this,
-            &KavraBrowser::executeInKavra);
+            &KavraBrowser::executeInKavra, Qt::UniqueConnection);
         connect(m_scriptObject, &KavraJavaScriptObject::executeMediaAction, this,
-            &KavraBrowser::executeMediaAction);
+            &KavraBrowser::executeMediaAction, Qt::UniqueConnection);
     }
     WebPage *webPage = page();
     if (cookieFile)
@@ -134,28 +136,39 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
     settings->setAttribute(QWebSettings::AcceleratedCompositingEnabled, false);
 
     QWebFrame *mainFrame = webPage->mainFrame();
-    connect(m_webView, &QGraphicsWebView::loadStarted, this, &KavraBrowser::loadStarted);
-    connect(m_webView, &QGraphicsWebView::loadProgress, this, &KavraBrowser::loadProgress);
-    connect(m_webView, &QGraphicsWebView::loadFinished, this, &KavraBrowser::loadFinished);
-    connect(webPage, &QWebPage::linkHovered, this, &KavraBrowser::linkHovered);
-    connect(m_webView, &QGraphicsWebView::titleChanged, this, &KavraBrowser::titleChanged);
-    connect(m_webView, &QGraphicsWebView::urlChanged, this, &KavraBrowser::urlChanged);
-    connect(mainFrame, &QWebFrame::javaScriptWindowObjectCleared, this,
-        &KavraBrowser::javaScriptWindowObjectCleared);
-    connect(FrameAdditions::of(mainFrame), &FrameAdditions::pluginCreated, this,
-        &KavraBrowser::pluginCreated);
-    connect(webPage, &QWebPage::frameCreated, this, &KavraBrowser::frameCreated);
-    connect(webPage, &QWebPage::repaintRequested, this, &KavraBrowser::addRect);
-    connect(webPage, &QWebPage::scrollRequested, this, &KavraBrowser::scrollRequested);
+    connect(m_webView, &QGraphicsWebView::loadStarted, this, &KavraBrowser::loadStarted,
+        Qt::UniqueConnection);
+    connect(m_webView, &QGraphicsWebView::loadProgress, this, &KavraBrowser::loadProgress,
+        Qt::UniqueConnection);
+    connect(m_webView, &QGraphicsWebView::loadFinished, this, &KavraBrowser::loadFinished,
+        Qt::UniqueConnection);
     connect(
-        m_webView, &KavraWebView::dirty, this, &KavraBrowser::notifyOnDirty, Qt::QueuedConnection);
+        webPage, &QWebPage::linkHovered, this, &KavraBrowser::linkHovered, Qt::UniqueConnection);
+    connect(m_webView, &QGraphicsWebView::titleChanged, this, &KavraBrowser::titleChanged,
+        Qt::UniqueConnection);
+    connect(m_webView, &QGraphicsWebView::urlChanged, this, &KavraBrowser::urlChanged,
+        Qt::UniqueConnection);
+    connect(mainFrame, &QWebFrame::javaScriptWindowObjectCleared, this,
+        &KavraBrowser::javaScriptWindowObjectCleared, Qt::UniqueConnection);
+    connect(FrameAdditions::of(mainFrame), &FrameAdditions::pluginCreated, this,
+        &KavraBrowser::pluginCreated, Qt::UniqueConnection);
+    connect(
+        webPage, &QWebPage::frameCreated, this, &KavraBrowser::frameCreated, Qt::UniqueConnection);
+    connect(
+        webPage, &QWebPage::repaintRequested, this, &KavraBrowser::addRect, Qt::UniqueConnection);
+    connect(webPage, &QWebPage::scrollRequested, this, &KavraBrowser::scrollRequested,
+        Qt::UniqueConnection);
+    connect(m_webView, &KavraWebView::dirty, this, &KavraBrowser::notifyOnDirty,
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 
     // Nothing listens to it: it keeps a timer due every frame, so the event
     // loop wakes at frame rate while a browser is alive.
-    m_frameTimer = new QTimer(this);
-    m_frameTimer->setInterval(33);
-    m_frameTimer->setSingleShot(false);
-    m_frameTimer->start();
+    if (!m_frameTimer) {
+        m_frameTimer = new QTimer(this);
+        m_frameTimer->setInterval(33);
+        m_frameTimer->setSingleShot(false);
+        m_frameTimer->start();
+    }
 }
 
 void KavraBrowser::Close()

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void everyBrowserPositionWithNeutralInput();
     void badInputDoesNotCrash();
     void warningsForUnsupportedSurfaceOperations();
+    void secondInitReconfiguresOnly();
 };
 
 void tst_Interface::declarationOrder_data()
@@ -199,6 +200,23 @@ void tst_Interface::warningsForUnsupportedSurfaceOperations()
     QTest::ignoreMessage(QtWarningMsg,
         "KavraBrowser::GetBrowserNativeHandle when rendering to screen - unimplemented");
     QVERIFY(!browser->GetBrowserNativeHandle());
+}
+
+void tst_Interface::secondInitReconfiguresOnly()
+{
+    HostSession session;
+    IKavraBrowser *browser = session.manager().CreateBrowser();
+    browser->Init(320, 240, nullptr, nullptr, true, 0);
+    browser->Init(400, 300, nullptr, nullptr, true, 0);
+    QCOMPARE(browser->GetWidth(), 400);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    QVERIFY(loadAndWait(session, browser, dataUrl("solid.html")));
+    QCOMPARE(listener.count("OnLoadStarted"), 1);
+    QCOMPARE(listener.count("OnLoadFinished"), 1);
+    browser->ExecuteJavaScript("window.kavra.exec('once')");
+    QCOMPARE(listener.count("OnScriptCommand"), 1);
+    session.manager().DestroyBrowser(browser, true);
 }
 
 KAVRA_HOST_TEST_MAIN(tst_Interface)

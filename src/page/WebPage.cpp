@@ -2,6 +2,7 @@
 
 #include "ListenerList.h"
 #include "NewWindowCatcher.h"
+#include "PluginDetector.h"
 
 #include <QUrl>
 
@@ -13,7 +14,9 @@ const char WebPage::ErrorDocument[]
 WebPage::WebPage(QObject *parent, const ListenerList *listeners)
     : QWebPage(parent)
     , m_listeners(listeners)
-{ }
+{
+    setPluginFactory(new PluginDetector(this));
+}
 
 WebPage::~WebPage() = default;
 

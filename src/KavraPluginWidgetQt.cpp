@@ -36,6 +36,13 @@ QRect pageRect(const QWebElement &element)
 
 } // namespace
 
+KavraPluginWidgetPrivate::KavraPluginWidgetPrivate(
+    const QWebElement &element, KavraBrowser *browser, void *pluginHandle)
+    : element(element)
+    , browser(browser)
+    , pluginHandle(pluginHandle)
+{ }
+
 KavraPluginWidget::KavraPluginWidget()
     : d(new KavraPluginWidgetPrivate)
 { }

@@ -2,6 +2,7 @@
 #define KAVRA_KAVRAPLUGINWIDGETPRIVATE_H
 
 #include <QImage>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QWebElement>
 
@@ -14,15 +15,14 @@ class KavraPluginWidgetPrivate
 {
 public:
     KavraPluginWidgetPrivate() = default;
-    KavraPluginWidgetPrivate(const QWebElement &element, KavraBrowser *browser, void *pluginHandle)
-        : element(element)
-        , browser(browser)
-        , pluginHandle(pluginHandle)
-    { }
+    // Defined with the handle, where KavraBrowser is complete.
+    KavraPluginWidgetPrivate(const QWebElement &element, KavraBrowser *browser, void *pluginHandle);
 
     int ref = 1;
     QWebElement element;
-    KavraBrowser *browser = nullptr;
+    // Hosts keep handles beyond the browser's life; then there is nothing to
+    // switch to full screen.
+    QPointer<KavraBrowser> browser;
     bool fullScreen = false;
     void *pluginHandle = nullptr;
     void *userData = nullptr;

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void attributesAndScript();
     void noPixelsOfTheirOwn();
     void defaultWidgetOnlyStoresTheFlag();
+    void widgetOutlivesItsBrowser();
     void fullScreenMovesBetweenWidgets();
     void pluginDirtyFollowsEachListenersDirty();
 };
@@ -260,6 +261,21 @@ void tst_Plugins::defaultWidgetOnlyStoresTheFlag()
     QCOMPARE(widget.GetID(), std::string());
     QVERIFY(!widget.HasAttribute("id"));
     QCOMPARE(widget.ExecuteJS("1 + 1"), std::string());
+}
+
+void tst_Plugins::widgetOutlivesItsBrowser()
+{
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(640, 480);
+    QVERIFY(loadAndWait(session, browser, dataUrl("plugins/twins.html")));
+    const KavraPluginWidget kept = browser->GetPluginWidgets().at(0);
+    session.destroyBrowser(browser);
+    session.manager().PumpEvents();
+    // With its browser gone the widget only keeps its own flag.
+    kept.SetFullScreen(true, true, false);
+    QVERIFY(kept.IsFullScreen());
+    kept.SetFullScreen(false, false, false);
+    QVERIFY(!kept.IsFullScreen());
 }
 
 void tst_Plugins::fullScreenMovesBetweenWidgets()

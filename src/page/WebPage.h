@@ -10,7 +10,8 @@ class ListenerList;
 // The page of one browser. The engine asks it what to do where an off-screen
 // browser has no user interface; it answers load failures with a blank page
 // and the user agent from a stored text, and hands every other question to
-// the browser's listeners. It holds no policy of its own.
+// the browser's listeners. It holds no policy of its own. Its plugin factory
+// is a PluginDetector, which announces the plugins the host renders.
 class WebPage : public QWebPage
 {
     Q_OBJECT

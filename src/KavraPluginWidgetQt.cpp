@@ -3,6 +3,7 @@
 #include "KavraBrowserQt.h"
 #include "page/KavraHTMLControlPrivate.h"
 #include "page/KavraPluginWidgetPrivate.h"
+#include "page/SharedRecord.h"
 
 #include <QWebFrame>
 #include <QWebPage>
@@ -48,32 +49,22 @@ KavraPluginWidget::KavraPluginWidget()
 { }
 
 KavraPluginWidget::KavraPluginWidget(KavraPluginWidgetPrivate *d, bool adopt)
-    : d(d)
-{
-    if (!adopt)
-        ++d->ref;
-}
+    : d(adopt ? d : SharedRecord::acquire(d))
+{ }
 
 KavraPluginWidget::KavraPluginWidget(const KavraPluginWidget &other)
-    : d(other.d)
-{
-    ++d->ref;
-}
+    : d(SharedRecord::acquire(other.d))
+{ }
 
 KavraPluginWidget &KavraPluginWidget::operator=(const KavraPluginWidget &other)
 {
-    KavraPluginWidgetPrivate *previous = d;
-    d = other.d;
-    ++d->ref;
-    if (--previous->ref == 0)
-        delete previous;
+    SharedRecord::assign(d, other.d);
     return *this;
 }
 
 KavraPluginWidget::~KavraPluginWidget()
 {
-    if (--d->ref == 0)
-        delete d;
+    SharedRecord::release(d);
 }
 
 KavraPluginWidgetPrivate *KavraPluginWidget::data() const

@@ -1,6 +1,7 @@
 #include "KavraHTMLControl.h"
 
 #include "KavraHTMLControlPrivate.h"
+#include "SharedRecord.h"
 
 #include <QTransform>
 #include <QVariant>
@@ -69,33 +70,22 @@ KavraHTMLControl::KavraHTMLControl()
 { }
 
 KavraHTMLControl::KavraHTMLControl(KavraHTMLControlPrivate *d, bool adopt)
-    : d(d)
-{
-    if (!adopt)
-        ++d->ref;
-}
+    : d(adopt ? d : SharedRecord::acquire(d))
+{ }
 
 KavraHTMLControl::KavraHTMLControl(const KavraHTMLControl &other)
-    : d(other.d)
-{
-    ++d->ref;
-}
+    : d(SharedRecord::acquire(other.d))
+{ }
 
 KavraHTMLControl &KavraHTMLControl::operator=(const KavraHTMLControl &other)
 {
-    // Take the new record before releasing the old one: self-assignment is safe.
-    KavraHTMLControlPrivate *previous = d;
-    d = other.d;
-    ++d->ref;
-    if (--previous->ref == 0)
-        delete previous;
+    SharedRecord::assign(d, other.d);
     return *this;
 }
 
 KavraHTMLControl::~KavraHTMLControl()
 {
-    if (--d->ref == 0)
-        delete d;
+    SharedRecord::release(d);
 }
 
 KavraHTMLControlPrivate *KavraHTMLControl::data() const

@@ -9,14 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    KAVRA::NetworkCookieJar jar;
+    NetworkCookieJar jar;
     if (!jar.restoreCookies(QByteArray(reinterpret_cast<const char *>(data), int(size))))
         return 0;
     jar.cookiesForUrl(QUrl(QStringLiteral("https://shop.example.com/a/")));
     jar.cookiesForUrl(QUrl(QStringLiteral("file:///tmp/page.html")));
     jar.setCookiesFromUrl(
         QNetworkCookie::parseCookies("n=1"), QUrl(QStringLiteral("http://shop.example.com/")));
-    KAVRA::NetworkCookieJar copy;
+    NetworkCookieJar copy;
     if (!copy.restoreCookies(jar.serializeCookies())
         || copy.collectAllCookies().size() != jar.collectAllCookies().size())
         __builtin_trap();

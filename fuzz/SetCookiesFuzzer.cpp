@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QUrl url = QUrl::fromEncoded(input.left(newline));
     const QList<QNetworkCookie> cookies = QNetworkCookie::parseCookies(input.mid(newline + 1));
 
-    KAVRA::NetworkCookieJar jar;
+    NetworkCookieJar jar;
     jar.setCookiesFromUrl(cookies, url);
     jar.setCookiesFromUrl(cookies, url);
     jar.cookiesForUrl(url);
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Every stored cookie survives the file. (Not always byte for byte: a
     // zero byte in a path decoded from the URL ends the path when the raw
     // form is parsed again.)
-    KAVRA::NetworkCookieJar copy;
+    NetworkCookieJar copy;
     if (!copy.restoreCookies(jar.serializeCookies())
         || copy.collectAllCookies().size() != jar.collectAllCookies().size())
         __builtin_trap();

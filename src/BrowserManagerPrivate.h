@@ -9,10 +9,10 @@ class QCoreApplication;
 class QGraphicsScene;
 class QGraphicsView;
 class QNetworkDiskCache;
+class CookieJar;
 
 namespace KAVRA {
 
-class CookieJar;
 class KavraBrowser;
 
 // Everything the browsers of one manager share: the application object, the

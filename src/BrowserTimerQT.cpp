@@ -2,10 +2,8 @@
 
 #include <QTimer>
 
-namespace KAVRA {
-
 BrowserTimerQT::BrowserTimerQT(
-    TimerCallback callback, int interval, bool singleShot, void *userData)
+    KAVRA::TimerCallback callback, int interval, bool singleShot, void *userData)
     : m_timer(new QTimer(this))
     , m_callback(callback)
     , m_userData(userData)
@@ -52,5 +50,3 @@ void BrowserTimerQT::Dispose()
 {
     deleteLater();
 }
-
-} // namespace KAVRA

@@ -10,18 +10,16 @@ class QTimer;
 // Lets a cast by name answer "KAVRA::ITimer" with the interface part.
 Q_DECLARE_INTERFACE(KAVRA::ITimer, "KAVRA::ITimer")
 
-namespace KAVRA {
-
 // A host timer: a QTimer that calls a plain host function. Destroyed only in
 // two deferred steps (dispose, then deleteLater), so that the host may dispose
 // of it from inside its own callback.
-class BrowserTimerQT : public QObject, public ITimer
+class BrowserTimerQT : public QObject, public KAVRA::ITimer
 {
     Q_OBJECT
     Q_INTERFACES(KAVRA::ITimer)
 
 public:
-    BrowserTimerQT(TimerCallback callback, int interval, bool singleShot, void *userData);
+    BrowserTimerQT(KAVRA::TimerCallback callback, int interval, bool singleShot, void *userData);
     ~BrowserTimerQT() override;
 
     void SetInterval(int milliseconds) override;
@@ -35,12 +33,10 @@ public Q_SLOTS:
 
 private:
     QTimer *m_timer;
-    TimerCallback m_callback;
+    KAVRA::TimerCallback m_callback;
     void *m_userData;
     int m_interval;
     bool m_singleShot;
 };
-
-} // namespace KAVRA
 
 #endif

@@ -4,8 +4,6 @@
 #include <QWebPage>
 #include <QWebSettings>
 
-namespace KAVRA {
-
 InspectorBrowser::InspectorBrowser(QObject *inspected, QWebPage *page, bool show)
     : QObject(inspected)
     , m_inspector(new QWebInspector)
@@ -36,5 +34,3 @@ void InspectorBrowser::Resize(int width, int height)
     if (m_inspector)
         m_inspector->resize(width, height);
 }
-
-} // namespace KAVRA

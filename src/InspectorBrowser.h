@@ -8,13 +8,11 @@
 class QWebInspector;
 class QWebPage;
 
-namespace KAVRA {
-
 // The engine's web inspector on one browser's page, wrapped so that the host
 // holds and releases it like a browser. Only destruction, Close and Resize
 // act; everything else answers neutrally. A child of the inspected browser:
 // it goes with it.
-class InspectorBrowser : public QObject, public IKavraBrowser
+class InspectorBrowser : public QObject, public KAVRA::IKavraBrowser
 {
     Q_OBJECT
 
@@ -26,8 +24,8 @@ public:
 
     void Init(int, int, const char *, const char *, bool, int) override { }
     void Close() override;
-    void AddListener(IKavraBrowserListener *) override { }
-    void RemoveListener(IKavraBrowserListener *) override { }
+    void AddListener(KAVRA::IKavraBrowserListener *) override { }
+    void RemoveListener(KAVRA::IKavraBrowserListener *) override { }
     void SetProxy(const char *, int, int, const char *, const char *) override { }
     void SetGlobalSurface(void *) override { }
     void SetUserAgent(const char *) override { }
@@ -73,10 +71,13 @@ public:
     unsigned char *GetSurfaceData() override { return nullptr; }
     void SaveThumbnail(const char *, int, int) override { }
     void *GetBrowserNativeHandle() override { return nullptr; }
-    std::vector<KavraPluginWidget> GetPluginWidgets() override { return {}; }
-    KavraHTMLControl HitTest(int, int) override { return KavraHTMLControl(); }
-    std::vector<KavraHTMLControl *> GetHTMLControls(ControlType) override { return {}; }
-    IKavraBrowser *CreateInspector(bool) override { return nullptr; }
+    std::vector<KAVRA::KavraPluginWidget> GetPluginWidgets() override { return {}; }
+    KAVRA::KavraHTMLControl HitTest(int, int) override { return KAVRA::KavraHTMLControl(); }
+    std::vector<KAVRA::KavraHTMLControl *> GetHTMLControls(KAVRA::ControlType) override
+    {
+        return {};
+    }
+    KAVRA::IKavraBrowser *CreateInspector(bool) override { return nullptr; }
     void SetConfig(const char *, bool) override { }
     void SetConfig(const char *, int) override { }
     void SetConfig(const char *, float) override { }
@@ -87,7 +88,5 @@ public:
 private:
     QWebInspector *m_inspector;
 };
-
-} // namespace KAVRA
 
 #endif

@@ -14,8 +14,6 @@
 
 #include <cstdio>
 
-using namespace KAVRA;
-
 namespace {
 
 const int CookiesPerSite = 10;

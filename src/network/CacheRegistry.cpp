@@ -2,8 +2,6 @@
 
 #include <QNetworkDiskCache>
 
-namespace KAVRA {
-
 QMap<QString, QWeakPointer<QNetworkDiskCache>> &CacheRegistry::entries()
 {
     static QMap<QString, QWeakPointer<QNetworkDiskCache>> registry;
@@ -22,5 +20,3 @@ QSharedPointer<QNetworkDiskCache> CacheRegistry::cacheFor(const QString &directo
     cache->setMaximumCacheSize(maxSizeMB < 0 ? DefaultMaximumSize : qint64(maxSizeMB) * SizeUnit);
     return cache;
 }
-
-} // namespace KAVRA

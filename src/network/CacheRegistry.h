@@ -8,8 +8,6 @@
 
 class QNetworkDiskCache;
 
-namespace KAVRA {
-
 // One disk cache object per directory text for the whole process, so that
 // a directory's size accounting lives in one place however many browsers
 // use it. A cache lives as long as some browser holds it.
@@ -27,7 +25,5 @@ public:
 private:
     static QMap<QString, QWeakPointer<QNetworkDiskCache>> &entries();
 };
-
-} // namespace KAVRA
 
 #endif

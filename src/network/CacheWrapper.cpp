@@ -2,8 +2,6 @@
 
 #include <QNetworkDiskCache>
 
-namespace KAVRA {
-
 CacheWrapper::CacheWrapper(QNetworkDiskCache *target)
     : QAbstractNetworkCache(nullptr)
     , m_target(target)
@@ -50,5 +48,3 @@ void CacheWrapper::clear()
 {
     m_target->clear();
 }
-
-} // namespace KAVRA

@@ -5,8 +5,6 @@
 
 class QNetworkDiskCache;
 
-namespace KAVRA {
-
 // What a browser's network access manager owns in place of the disk cache
 // itself: the manager deletes the cache it is given, and the disk cache is
 // shared by every browser that names the same directory.
@@ -34,7 +32,5 @@ public Q_SLOTS:
 private:
     QNetworkDiskCache *m_target;
 };
-
-} // namespace KAVRA
 
 #endif

@@ -4,8 +4,6 @@
 #include <QSaveFile>
 #include <QTimer>
 
-namespace KAVRA {
-
 CookieJar::CookieJar(const QString &path, QObject *parent)
     : NetworkCookieJar(parent)
     , m_saveTimer(new QTimer(this))
@@ -77,5 +75,3 @@ void CookieJar::scheduleSave()
     else
         m_saveTimer->start(SaveDelayMs);
 }
-
-} // namespace KAVRA

@@ -7,8 +7,6 @@
 
 class QTimer;
 
-namespace KAVRA {
-
 // The cookie store kept in a file: read at construction, written 2 s after
 // the last change but never more than 10 s after the first unsaved one, and
 // written once more, without session and expired cookies, at destruction.
@@ -50,7 +48,5 @@ private:
     QString m_path;
     QElapsedTimer m_clock;
 };
-
-} // namespace KAVRA
 
 #endif

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-namespace KAVRA {
-
 namespace {
 
 // A domain name has at most 127 labels; a file nested deeper than this is
@@ -182,5 +180,3 @@ bool CookieTree::readNode(QDataStream &stream, int depth)
     m_children.resize(size_t(pairs));
     return complete;
 }
-
-} // namespace KAVRA

@@ -10,8 +10,6 @@
 
 class QDataStream;
 
-namespace KAVRA {
-
 // One node of the cookie store: the cookies of exactly one domain and the
 // nodes of its subdomains, one per label. A domain's key is its labels taken
 // from the right, so shop.example.com lives under com, example, shop.
@@ -64,7 +62,5 @@ private:
     QStringList m_labels;
     std::vector<std::unique_ptr<CookieTree>> m_children;
 };
-
-} // namespace KAVRA
 
 #endif

@@ -4,8 +4,6 @@
 
 #include <cstdio>
 
-namespace KAVRA {
-
 QString loggableUrl(const QUrl &url)
 {
     return url.toString(QUrl::RemovePassword);
@@ -72,5 +70,3 @@ void NetworkAccessManager::onReplyDone()
         loggableUrl(reply->url()).toLatin1().constData(),
         QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toLatin1().constData());
 }
-
-} // namespace KAVRA

@@ -7,8 +7,6 @@
 #include <QSslError>
 #include <QUrl>
 
-namespace KAVRA {
-
 // The network access of one browser's page. Every reply gets a bounded read
 // buffer and an error hook, and every request is announced before the page
 // sees the reply.
@@ -41,7 +39,5 @@ private Q_SLOTS:
 // A URL as diagnostic lines print it: the password is a secret and never
 // reaches the log.
 QString loggableUrl(const QUrl &url);
-
-} // namespace KAVRA
 
 #endif

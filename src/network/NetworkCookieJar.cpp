@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <iterator>
 
-namespace KAVRA {
-
 namespace {
 
 const qint32 FileMagic = 174;
@@ -244,5 +242,3 @@ void NetworkCookieJar::removeSessionAndExpiredCookies()
             d->root.remove(CookieTree::hostLabels(cookie.domain()), cookie);
     }
 }
-
-} // namespace KAVRA

@@ -6,8 +6,6 @@
 
 #include <memory>
 
-namespace KAVRA {
-
 class NetworkCookieJarPrivate;
 
 // The cookie store behind every browser's network access: cookies indexed by
@@ -44,7 +42,5 @@ private:
 
     std::unique_ptr<NetworkCookieJarPrivate> d;
 };
-
-} // namespace KAVRA
 
 #endif

@@ -2,8 +2,6 @@
 
 #include <QStyleFactory>
 
-namespace KAVRA {
-
 namespace {
 
 QStyle *createCleanlooks()
@@ -30,5 +28,3 @@ int KavraStyle::pixelMetric(
         return 10;
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
-
-} // namespace KAVRA

@@ -3,8 +3,6 @@
 
 #include <QProxyStyle>
 
-namespace KAVRA {
-
 // The application style: Cleanlooks with narrow scroll bars, which suit pages
 // shown on a television.
 class KavraStyle : public QProxyStyle
@@ -18,7 +16,5 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
         const QWidget *widget = nullptr) const override;
 };
-
-} // namespace KAVRA
 
 #endif

@@ -43,7 +43,7 @@ void tst_HostApp::initializeKeepsTheHostsApplication()
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("MediaCentre"));
     QCOMPARE(renderHostViews(), 0);
     QCOMPARE(QString::fromLatin1(QApplication::style()->metaObject()->className()),
-        QStringLiteral("KAVRA::KavraStyle"));
+        QStringLiteral("KavraStyle"));
     manager.Shutdown(true);
 }
 

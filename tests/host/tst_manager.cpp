@@ -42,7 +42,7 @@ void tst_Manager::initializeCreatesTheApplication()
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
     QCOMPARE(QString::fromLatin1(QApplication::style()->metaObject()->className()),
-        QStringLiteral("KAVRA::KavraStyle"));
+        QStringLiteral("KavraStyle"));
     QCOMPARE(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent), 10);
 
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::DataLocation);

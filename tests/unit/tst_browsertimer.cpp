@@ -16,9 +16,9 @@ void tst_BrowserTimerQT::castsByNameToEitherPart()
 {
     BrowserTimerQT timer(nullptr, 10, true, nullptr);
     ITimer *interfacePart = &timer;
-    QCOMPARE(QString::fromLatin1(timer.metaObject()->className()),
-        QStringLiteral("KAVRA::BrowserTimerQT"));
-    QCOMPARE(timer.qt_metacast("KAVRA::BrowserTimerQT"), static_cast<void *>(&timer));
+    QCOMPARE(
+        QString::fromLatin1(timer.metaObject()->className()), QStringLiteral("BrowserTimerQT"));
+    QCOMPARE(timer.qt_metacast("BrowserTimerQT"), static_cast<void *>(&timer));
     QCOMPARE(timer.qt_metacast("KAVRA::ITimer"), static_cast<void *>(interfacePart));
     QVERIFY(!timer.parent());
     QVERIFY(timer.IsSingleShot());

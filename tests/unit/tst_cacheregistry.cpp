@@ -6,8 +6,6 @@
 #include <QNetworkDiskCache>
 #include <QTemporaryDir>
 
-using namespace KAVRA;
-
 class tst_CacheRegistry : public QObject
 {
     Q_OBJECT
@@ -66,6 +64,8 @@ void tst_CacheRegistry::wrapperForwardsAndLeavesTheCacheAlone()
     QWeakPointer<QNetworkDiskCache> watch = cache;
     {
         CacheWrapper wrapper(cache.data());
+        QCOMPARE(
+            QString::fromLatin1(wrapper.metaObject()->className()), QStringLiteral("CacheWrapper"));
         QNetworkCacheMetaData meta;
         meta.setUrl(QUrl(QStringLiteral("http://127.0.0.1/a")));
         meta.setSaveToDisk(true);

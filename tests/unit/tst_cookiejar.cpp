@@ -11,8 +11,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-using namespace KAVRA;
-
 namespace {
 
 const QUrl Page(QStringLiteral("http://shop.example.com/"));

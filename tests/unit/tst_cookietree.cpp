@@ -2,8 +2,6 @@
 
 #include "UnitTestMain.h"
 
-using namespace KAVRA;
-
 namespace {
 
 QNetworkCookie cookie(const char *name, const char *domain)

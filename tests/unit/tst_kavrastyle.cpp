@@ -4,8 +4,6 @@
 
 #include <QStyleFactory>
 
-using namespace KAVRA;
-
 class tst_KavraStyle : public QObject
 {
     Q_OBJECT
@@ -17,8 +15,7 @@ private Q_SLOTS:
 void tst_KavraStyle::narrowScrollBarsOverCleanlooks()
 {
     KavraStyle style;
-    QCOMPARE(
-        QString::fromLatin1(style.metaObject()->className()), QStringLiteral("KAVRA::KavraStyle"));
+    QCOMPARE(QString::fromLatin1(style.metaObject()->className()), QStringLiteral("KavraStyle"));
     QCOMPARE(style.pixelMetric(QStyle::PM_ScrollBarExtent), 10);
     QScopedPointer<QStyle> cleanlooks(QStyleFactory::create(QStringLiteral("cleanlooks")));
     QVERIFY2(cleanlooks, "the cleanlooks style plugin (qt5-style-plugins) is missing");

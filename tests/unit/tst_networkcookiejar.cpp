@@ -6,8 +6,6 @@
 #include <QDataStream>
 #include <QFile>
 
-using namespace KAVRA;
-
 namespace {
 
 const QDateTime Future(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC);

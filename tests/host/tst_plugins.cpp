@@ -20,15 +20,6 @@ namespace {
 // The fixtures' background, rgb(10, 120, 200), as premultiplied BGRA bytes.
 const unsigned char PageBgra[4] = { 200, 120, 10, 255 };
 
-bool pixelIs(IKavraBrowser *browser, int x, int y, const unsigned char *bgra)
-{
-    const unsigned char *data = browser->GetSurfaceData();
-    if (!data)
-        return false;
-    const unsigned char *pixel = data + y * browser->GetSurfaceStride() + x * 4;
-    return std::equal(bgra, bgra + 4, pixel);
-}
-
 std::map<std::string, KavraPluginWidget> byId(const std::vector<KavraPluginWidget> &widgets)
 {
     std::map<std::string, KavraPluginWidget> result;

@@ -20,15 +20,6 @@ namespace {
 // The solid fixture's background, rgb(10, 120, 200), as premultiplied BGRA bytes.
 const unsigned char SolidBgra[4] = { 200, 120, 10, 255 };
 
-bool pixelIs(IKavraBrowser *browser, int x, int y, const unsigned char *bgra)
-{
-    const unsigned char *data = browser->GetSurfaceData();
-    if (!data)
-        return false;
-    const unsigned char *pixel = data + y * browser->GetSurfaceStride() + x * 4;
-    return std::equal(bgra, bgra + 4, pixel);
-}
-
 } // namespace
 
 class tst_Rendering : public QObject

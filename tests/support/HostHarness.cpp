@@ -135,6 +135,15 @@ bool loadAndWait(
     return finished && listener.has("OnLoadFinished(1)");
 }
 
+bool pixelIs(IKavraBrowser *browser, int x, int y, const unsigned char *bgra)
+{
+    const unsigned char *data = browser->GetSurfaceData();
+    if (!data)
+        return false;
+    const unsigned char *pixel = data + y * browser->GetSurfaceStride() + x * 4;
+    return std::equal(bgra, bgra + 4, pixel);
+}
+
 int runHostTest(int argc, char **argv, QObject *testObject)
 {
     QTemporaryDir home;

@@ -58,6 +58,10 @@ private:
 bool loadAndWait(
     HostSession &session, IKavraBrowser *browser, const std::string &url, int timeoutMs = 10000);
 
+// Whether the surface pixel at (x, y) holds exactly these four bytes (blue,
+// green, red, alpha); false while there is no surface.
+bool pixelIs(IKavraBrowser *browser, int x, int y, const unsigned char *bgra);
+
 // main() for host tests: a fresh data directory per process, a headless
 // platform unless one was chosen, and no Qt application object yet (the
 // library makes one at the first Initialize).

@@ -71,6 +71,10 @@ void BrowserManagerPrivate::createRenderHost()
     m_graphicsView->setRenderHints(
         QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     m_graphicsView->setViewport(new KavraWidget);
+    // Nobody sees what the viewport shows: skip clearing it before each
+    // repaint, a quarter of the cost of a full-surface paint.
+    m_graphicsView->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_graphicsView->viewport()->setAttribute(Qt::WA_NoSystemBackground);
     m_graphicsView->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     m_graphicsView->setWindowFlags(Qt::FramelessWindowHint);
     m_graphicsView->setStyleSheet(QStringLiteral("background: transparent"));

@@ -1,50 +1,106 @@
-// The library's entry point. Construct one manager, Initialize it once, create
-// and destroy browsers through it, pump its events, and Shutdown at the end.
-// Everything runs on one thread: the one that owns the Qt application object
-// (the thread that calls Initialize when the library creates that object).
+/// \file
+/// The library's entry point. Construct one manager, Initialize it once, create
+/// and destroy browsers through it, pump its events, and Shutdown at the end.
+/// Everything runs on one thread: the one that owns the Qt application object
+/// (the thread that calls Initialize when the library creates that object).
 #ifndef KAVRA_BROWSERMANAGER_H
 #define KAVRA_BROWSERMANAGER_H
 
 #include "ITimer.h"
 #include "KavraExport.h"
 
+/// The library's exported API: the manager, the browser and listener
+/// interfaces, host timers and the value handles on page elements.
 namespace KAVRA {
 
 class BrowserManagerPrivate;
 class IKavraBrowser;
 
+/// Starts and stops the library and owns what all browsers share: the Qt
+/// application object when the host has none, the hidden render host every
+/// browser is painted through, and the cookie jar kept in the library's data
+/// directory (Qt's data location for the application, normally
+/// ~/.local/share/KavraBrowser).
+///
+/// All operations run on the library's thread. A listener, events or timer
+/// callback may call every operation but Initialize; operations that would
+/// delete a browser or the manager's state while its code is on the stack
+/// defer that part until the callback has returned, as each says.
 class KAVRA_EXPORT BrowserManager
 {
 public:
+    /// Makes the manager's state and nothing else; no Qt object exists yet.
     BrowserManager();
-    /// Deletes the manager's state at once if Shutdown did not.
+    /// Deletes the manager's state at once if Shutdown did not (its browsers
+    /// with it).
     ~BrowserManager();
     /// Shares the other handle's state; only one of them may shut it down.
+    /// Hosts keep exactly one handle.
     BrowserManager &operator=(const BrowserManager &other);
-    BrowserManager(const BrowserManager &) = delete;
 
-    /// Creates the Qt application object (named "KavraBrowser") unless the
-    /// process already has one; argv must outlive the manager.
+    /// Sets the library up; call it once, outside any callback, before any
+    /// other operation. When the process has no Qt application object, it
+    /// creates a QApplication from argc and argv (which must outlive the
+    /// manager; Qt keeps them), names it "KavraBrowser" and builds the render
+    /// host. With no display and no platform chosen by the host (-platform,
+    /// QT_QPA_PLATFORM) that application uses Qt's offscreen platform. A host
+    /// that brought its own QApplication keeps its name and platform, but
+    /// this changes it process-wide all the same: it installs the library's
+    /// own application style (QApplication::setStyle), makes Qt's network
+    /// requests use the system's proxy settings
+    /// (QNetworkProxyFactory::setUseSystemConfiguration), and sets Qt's
+    /// pixmap cache limit to 51200 KB (QPixmapCache::setCacheLimit). It also
+    /// creates the shared cookie jar over the file "cookies" and a disk cache
+    /// over the folder "cache" in the data directory.
     void Initialize(int argc, char **argv);
-    /// The browser belongs to the manager until DestroyBrowser.
+    /// A new browser, owned by the manager until DestroyBrowser; the host
+    /// calls its IKavraBrowser::Init next. Null, with a warning, before
+    /// Initialize, after Shutdown, or when the application object is not a
+    /// QApplication. Browsers share the manager's cookie jar unless Init gives
+    /// them one of their own. Safe inside callbacks.
     IKavraBrowser *CreateBrowser();
-    /// immediate false defers the deletion to a later event pass, which makes
-    /// it safe from inside the browser's own listener callbacks.
+    /// Gives a browser back: it leaves the render host, and is deleted now
+    /// (immediate true) or on a later event pass (false); its listeners hear
+    /// nothing more from then on. Null does nothing, and so does a pointer the
+    /// manager does not own (an inspector, a browser already destroyed). From
+    /// inside a callback, either form defers the deletion until that
+    /// callback's walk has returned; a deferred deletion made inside a
+    /// callback completes on a later pass, never the one in progress.
     void DestroyBrowser(IKavraBrowser *browser, bool immediate);
-    /// One non-blocking pass over pending events. Pages load, but nothing is
-    /// painted until RunEventLoop has run.
+    /// One non-blocking pass over pending events (network, timers, deferred
+    /// deletions, OnDirty notifications); returns at once when nothing is
+    /// pending. Pages load, but nothing is painted until RunEventLoop has run.
+    /// Safe inside callbacks (nested pumping): deletions deferred by the
+    /// callback in progress still wait for it to return.
     void PumpEvents();
-    /// Takes the thread until Shutdown is called from inside the loop (a
-    /// listener or timer callback).
+    /// Shows the hidden render host (from then on pages paint) and takes the
+    /// thread until Shutdown is called from inside the loop (a listener or
+    /// timer callback). While idle it sleeps 50 ms at a time.
     void RunEventLoop();
+    /// Ends the manager: clears the engine's memory caches, deletes the
+    /// manager's state now (immediate true) or on a later pass (false) with
+    /// the browsers still alive, the render host and the shared cookie jar,
+    /// which saves its file, and makes RunEventLoop return after its current
+    /// pass. The application object stays. A second Shutdown only clears the
+    /// caches. Safe inside callbacks: state whose code is on the stack goes
+    /// when the callback has returned.
     void Shutdown(bool immediate);
 
-    /// A stopped timer whose callback runs on the library's loop.
+    /// A stopped timer that calls callback(timer, userData) every interval
+    /// milliseconds (once per Start when singleShot) on the library's loop. A
+    /// null callback makes a timer that calls nothing. The timer is the
+    /// library's until DisposeTimer; it needs no Initialize. Safe inside
+    /// callbacks.
     ITimer *CreateTimer(TimerCallback callback, int interval, bool singleShot, void *userData);
-    /// Destroys the timer on a later pass; safe from inside its callback.
+    /// Destroys a timer of CreateTimer on a later pass; until then a running
+    /// timer may fire once more (Stop it first to prevent that). Null does
+    /// nothing. Safe inside callbacks, its own timer's included.
     void DisposeTimer(ITimer *timer);
 
 private:
+    // Not copyable; declared and never defined.
+    BrowserManager(const BrowserManager &);
+
     BrowserManagerPrivate *d;
 };
 

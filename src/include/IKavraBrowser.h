@@ -1,7 +1,8 @@
-// One off-screen browser, handed out by BrowserManager::CreateBrowser and
-// given back with BrowserManager::DestroyBrowser (never deleted by the host).
-// Every method must be called on the library's thread. Declaration order is
-// binary contract: hosts call these methods by position.
+/// \file
+/// One off-screen browser, handed out by BrowserManager::CreateBrowser and
+/// given back with BrowserManager::DestroyBrowser (never deleted by the host).
+/// Every method must be called on the library's thread. Declaration order is
+/// binary contract: hosts call these methods by position.
 #ifndef KAVRA_IKAVRABROWSER_H
 #define KAVRA_IKAVRABROWSER_H
 
@@ -17,106 +18,284 @@ namespace KAVRA {
 
 class IKavraBrowserListener;
 
+/// One browser: a page rendered off screen into a pixel surface the host
+/// reads, driven by the host's input and reporting to its listeners.
+///
+/// Conventions of every operation:
+/// - Coordinates are pixels of the browser's view (which are those of its
+///   surface), origin at the top left, unless an operation says otherwise.
+/// - const char* arguments are zero-terminated, read only during the call,
+///   and taken as Latin-1 unless said otherwise; null reads as empty unless
+///   said otherwise.
+/// - std::string results belong to the caller; texts from the page are UTF-8.
+/// - After Close, operations that need the page do nothing and answer empty,
+///   zero, null or false; listeners can still be added and removed.
+/// - Every operation may be called from inside any listener, events or timer
+///   callback, of this browser or another. What would delete this browser's
+///   view or page while its code is on the stack waits until the callback
+///   has returned; the operations where that applies say so.
+///
+/// Listener calls happen inside the host's event passes
+/// (BrowserManager::PumpEvents, BrowserManager::RunEventLoop) or
+/// synchronously inside one of these operations where it says so.
 class IKavraBrowser
 {
 public:
+    /// Hosts never delete a browser: they give it back with
+    /// BrowserManager::DestroyBrowser. An inspector (CreateInspector) is the
+    /// exception: the host may delete it with delete.
     virtual ~IKavraBrowser() { }
 
-    /// Sizes the view and configures the page. cookieFile (may be null) gives
-    /// the browser a cookie jar of its own; scriptObject offers window.kavra
-    /// to page scripts. The last argument is not read.
+    /// Sizes the view to width x height pixels and configures the page:
+    /// scripts, plugins, local storage and offline databases on. cookieFile
+    /// (may be null, which keeps the manager's shared jar) names a cookie
+    /// file of this browser's own; localStoragePath (may be null) is where
+    /// local storage is kept. scriptObject offers window.kavra to page
+    /// scripts (their exec and exec2 reach OnScriptCommand). The last argument
+    /// is not read. A second Init reconfigures without doubling any event.
+    /// Safe inside callbacks.
     virtual void Init(int width, int height, const char *cookieFile, const char *localStoragePath,
         bool scriptObject, int reserved)
         = 0;
-    /// Destroys the view; afterwards the browser renders nothing.
+    /// Destroys the view, its page and its network access; afterwards the
+    /// browser renders nothing and its listeners hear nothing more (see the
+    /// conventions above for what remains). A second Close does nothing.
+    /// From inside a callback of this browser the view goes once that
+    /// callback's walk has returned.
     virtual void Close() = 0;
-    /// The listener stays the host's; keep it alive until removed.
+    /// Appends a listener; the same listener added twice is called twice.
+    /// The listener stays the host's: keep it alive until it is removed or
+    /// the browser is destroyed. Null is refused. Added from inside a
+    /// callback, it is called from the next event on.
     virtual void AddListener(IKavraBrowserListener *listener) = 0;
-    /// Removes every occurrence.
+    /// Removes every occurrence of the listener; nothing when it was never
+    /// added. Removed from inside a callback, it is not called again, not
+    /// even later in the walk in progress.
     virtual void RemoveListener(IKavraBrowserListener *listener) = 0;
-    /// type 0 SOCKS5, 1 HTTP, anything else the system settings.
+    /// Sends this browser's later requests through a proxy: type 0 SOCKS5, 1
+    /// HTTP, anything else the system settings (then host and port are not
+    /// used). The port's low 16 bits are used; user and password may be
+    /// null. Safe inside callbacks.
     virtual void SetProxy(
         const char *host, int port, int type, const char *user, const char *password)
         = 0;
-    /// Not supported by this renderer; warns.
+    /// Not supported by this renderer: warns and does nothing.
     virtual void SetGlobalSurface(void *surface) = 0;
-    /// Null restores the engine's default user agent.
+    /// The User-Agent text of this browser's later requests. Null restores
+    /// the engine's default; an empty text sends an empty one. Safe inside
+    /// callbacks.
     virtual void SetUserAgent(const char *userAgent) = 0;
+    /// Resizes the view (and the page's viewport) to width x height pixels.
+    /// The surface keeps the size of its first paint (see GetSurfaceData).
+    /// Safe inside callbacks.
     virtual void Resize(int width, int height) = 0;
+    /// Gives this browser a disk cache in directory (a folder path), holding
+    /// at most maxSizeMB megabytes (negative: 200 MB). Browsers naming the
+    /// same folder share one cache. Replies already under way finish with
+    /// the cache they started with. Safe inside callbacks.
     virtual void SetCacheDirectory(const char *directory, int maxSizeMB) = 0;
+    /// Empties the engine's memory caches (of every browser) and this
+    /// browser's disk cache. Safe inside callbacks.
     virtual void ClearCache() = 0;
-    /// Always returns false.
+    /// Stores one cookie name=value for domain (a host name or a URL; a
+    /// leading dot is dropped), living expiresInSeconds from now (negative:
+    /// until the session ends). Always returns false. Safe inside callbacks.
     virtual bool SetCookie(
         const char *domain, const char *name, const char *value, int expiresInSeconds)
         = 0;
+    /// Deletes the cookies of that name the current page would be sent
+    /// (null is the empty name); true when there was one. Safe inside
+    /// callbacks.
     virtual bool DeleteCookie(const char *name) = 0;
+    /// Empties this browser's cookie jar: the manager's shared jar (every
+    /// browser sharing it sees it empty) or the one Init gave it. Safe inside
+    /// callbacks.
     virtual void ClearCookies() = 0;
+    /// The value of the named cookie that the current page would be sent;
+    /// empty when there is none. Safe inside callbacks.
     virtual std::string GetCookie(const char *name) = 0;
-    virtual std::vector<std::pair<std::string, std::string>> GetCookies() = 0;
-    /// The URL in encoded form; parsed tolerantly.
+    /// The (name, value) pairs of the cookies the current page would be
+    /// sent; empty for none. Safe inside callbacks.
+    virtual std::vector<std::pair<std::string, std::string> > GetCookies() = 0;
+    /// Starts loading url (its encoded form, parsed tolerantly) in the main
+    /// frame; OnLoadStarted, progress and OnLoadFinished follow while the host
+    /// pumps. Safe inside callbacks.
     virtual void LoadURL(const char *url) = 0;
+    /// Moves the pointer to (x, y); a held button (MouseDown) makes it a
+    /// drag for the page. Wheel events go to the last position moved to.
+    /// The third argument is not read. Safe inside callbacks.
     virtual void MouseMove(int x, int y, int reserved) = 0;
+    /// Presses the left button at (x, y). The third argument is not read.
+    /// Safe inside callbacks.
     virtual void MouseDown(int x, int y, int reserved) = 0;
+    /// Releases the left button at (x, y), also without a MouseDown before.
+    /// The third argument is not read. Safe inside callbacks.
     virtual void MouseUp(int x, int y, int reserved) = 0;
-    /// Press and release, then OnHTMLControlClicked with what was under the
-    /// point before the click.
+    /// Presses and releases the left button at (x, y), then calls
+    /// OnHTMLControlClicked, synchronously, with what was under the point
+    /// before the click. Safe inside callbacks.
     virtual void MouseClick(int x, int y, int flags) = 0;
+    /// A vertical wheel event of deltaY, then a horizontal one of deltaX,
+    /// both sent also when 0; positive scrolls up and left, 120 is one
+    /// notch. The third argument is not read. Safe inside callbacks.
     virtual void MouseWheelXY(int deltaX, int deltaY, int reserved) = 0;
-    /// Direction codes: 0 down, 1 up, 2 right, 3 left. 120 is one notch.
+    /// One wheel event of delta in a direction: 0 down, 1 up, 2 right, 3 left
+    /// (any other code: up). 120 is one notch. The third argument is not
+    /// read. Safe inside callbacks.
     virtual void MouseWheel(int direction, int delta, int reserved) = 0;
+    /// Presses a key, sent to the element with keyboard focus.
+    ///
+    /// Modifier bits (the lowest 8 are read): 0x01 or 0x02 Control, 0x04 or
+    /// 0x08 Alt, 0x10 or 0x20 Shift, 0x40 Meta; 0x80 is ignored.
+    ///
+    /// Host key codes:
+    /// | Code | Key | Text typed |
+    /// |---|---|---|
+    /// | 8 | Backspace | backspace character |
+    /// | 9 | Tab | tab |
+    /// | 10, 13 | Return | the code's character: line feed (10), carriage return (13) |
+    /// | 27 | Escape | escape character |
+    /// | 48 to 57 | 0 to 9 | the digit |
+    /// | 65 to 90, 97 to 122 | A to Z | the letter of the code (Shift does not change it) |
+    /// | 127 | Delete | delete character |
+    /// | other codes 0 to 255 | no key | the code's Latin-1 character (32 types a space) |
+    /// | 256 to 265 | keypad 0 to 9 | the digit |
+    /// | 266, 267, 268, 269, 270 | keypad . / * - + | ".", "/", "*", "-", "+" |
+    /// | 271 | keypad Enter | carriage return (submits a form as Return does) |
+    /// | 272 | keypad = | "=" |
+    /// | 273, 274, 275, 276 | Up, Down, Right, Left | nothing |
+    /// | 277, 278, 279, 280, 281 | Insert, Home, End, Page Up, Page Down | nothing |
+    /// | any other code | no key | nothing |
+    ///
+    /// Codes 256 to 270 and 272 to 276 also carry the keypad modifier; 271
+    /// does not. Nothing is refused. Safe inside callbacks.
     virtual void KeyDown(int key, int modifiers) = 0;
+    /// Releases a key; codes and modifiers as for KeyDown. Safe inside
+    /// callbacks.
     virtual void KeyUp(int key, int modifiers) = 0;
+    /// Scrolls the main frame by dx pixels right and dy down (negative: the
+    /// other way), never further than the page is large. Safe inside
+    /// callbacks.
     virtual void ScrollBy(int dx, int dy) = 0;
-    /// Direction codes as for MouseWheel.
+    /// Scrolls the main frame by amount pixels in a direction, codes as for
+    /// MouseWheel (any other code does not move). Safe inside callbacks.
     virtual void Scroll(int direction, int amount) = 0;
+    /// Reloads the current page. Safe inside callbacks.
     virtual void Reload() = 0;
+    /// Moves keyboard focus to the next focusable element; false when there
+    /// is none to move to. Safe inside callbacks.
     virtual bool FocusNext() = 0;
+    /// Moves keyboard focus to the previous focusable element; false when
+    /// there is none. Safe inside callbacks.
     virtual bool FocusPrevious() = 0;
+    /// The number of history entries, 0 before the first load. Safe inside
+    /// callbacks.
     virtual int GetHistoryCount() = 0;
+    /// The URL one step back in the history; empty when there is none. Safe
+    /// inside callbacks.
     virtual std::string GetBackURL() = 0;
+    /// The URL one step forward in the history; empty when there is none.
+    /// Safe inside callbacks.
     virtual std::string GetForwardURL() = 0;
+    /// One step back in the history; nothing at its start. Safe inside
+    /// callbacks.
     virtual void Back() = 0;
+    /// One step forward in the history; nothing at its end. Safe inside
+    /// callbacks.
     virtual void Forward() = 0;
+    /// Stops loading the current page and its requests. Safe inside
+    /// callbacks.
     virtual void Stop() = 0;
     /// Does nothing.
     virtual void Focus() = 0;
-    /// Does nothing.
+    /// Does nothing: the browser repaints what changes by itself.
     virtual void Repaint() = 0;
-    /// The script's value as text (UTF-8); empty on errors and undefined.
+    /// Evaluates script in the main frame and answers its value as text
+    /// (UTF-8); empty on errors and for undefined. Listener calls the script
+    /// causes (dialogs, console, window.kavra) happen inside this call. Safe
+    /// inside callbacks.
     virtual std::string ExecuteJavaScript(const char *script) = 0;
+    /// The view's current URL; empty before the first load. Safe inside
+    /// callbacks.
     virtual std::string GetURL() = 0;
+    /// The page title; empty when the page has none. Safe inside callbacks.
     virtual std::string GetTitle() = 0;
+    /// Sets the zoom of the page content to percent (100 is unzoomed); zero,
+    /// negative and non-finite values are ignored. Safe inside callbacks.
     virtual void SetZoom(double percent) = 0;
+    /// The zoom in percent; 0 after Close. Safe inside callbacks.
     virtual double GetZoom() = 0;
-    /// Unzoomed page pixels.
+    /// Scrolls the main frame to (x, y) in unzoomed page pixels. Safe inside
+    /// callbacks.
     virtual void SetScrollPosition(int x, int y) = 0;
-    /// Position in unzoomed page pixels, size in surface pixels. Null pointers
-    /// are skipped.
+    /// The visible rectangle: position in unzoomed page pixels, size in
+    /// surface pixels (the two differ whenever the zoom is not 100 %). Null
+    /// pointers are skipped. Safe inside callbacks.
     virtual void GetScrollPosition(int *x, int *y, int *width, int *height) = 0;
+    /// The content of the page head's meta element whose name (or failing
+    /// that, http-equiv) is name; empty when there is none. Safe inside
+    /// callbacks.
     virtual std::string GetMetaContent(const char *name) = 0;
-    /// Bytes per row of the surface; 0 before the first paint.
+    /// Bytes per row of the surface GetSurfaceData points to; 0 while there
+    /// is none. The surface's width in pixels is this divided by 4. Safe
+    /// inside callbacks.
     virtual int GetSurfaceStride() = 0;
-    /// BGRA bytes (premultiplied), owned by the library and valid until the
-    /// next event pass; null before the first paint.
+    /// The pixel surface: 4 bytes per pixel in the order blue, green, red,
+    /// alpha, colours premultiplied by alpha, rows top to bottom
+    /// GetSurfaceStride() bytes apart. Owned by the library; read it in place,
+    /// best inside OnDirty: the next event pass may paint over it.
+    ///
+    /// Size: the surface is made at the browser's first paint, as large as
+    /// the view was then but at most 1280 x 720 pixels, and keeps that size
+    /// and address for the browser's life (Resize does not change it). Its
+    /// width is GetSurfaceStride() / 4; its height is, by the same rule, the
+    /// view's height at the first paint, at most 720. While a plugin element
+    /// is full screen (KavraPluginWidget::SetFullScreen) this is the
+    /// element's image instead, as wide as its stride says and as high as
+    /// the element.
+    ///
+    /// Null before the first paint (pages paint only once
+    /// BrowserManager::RunEventLoop has run) and after Close. Safe inside
+    /// callbacks.
     virtual unsigned char *GetSurfaceData() = 0;
-    /// Writes a JPEG whatever the file name's extension.
+    /// Renders the visible page, scaled to fit width x height pixels with
+    /// its aspect ratio kept, and writes it to fileName as JPEG whatever the
+    /// name's extension. A failure writes one line to standard error. Safe
+    /// inside callbacks.
     virtual void SaveThumbnail(const char *fileName, int width, int height) = 0;
     /// Not supported by this renderer; warns and returns null.
     virtual void *GetBrowserNativeHandle() = 0;
+    /// The plugin elements of the current page in creation order; emptied
+    /// when a new load starts. Copies share their records with the widgets
+    /// OnPluginCreated announced. Safe inside callbacks.
     virtual std::vector<KavraPluginWidget> GetPluginWidgets() = 0;
-    /// x, y relative to the visible viewport.
+    /// The control at (x, y), view coordinates; a handle on no element when
+    /// nothing is there. Safe inside callbacks.
     virtual KavraHTMLControl HitTest(int x, int y) = 0;
-    /// The host owns the list and deletes each handle.
+    /// All controls of one kind in the current frame, in document order.
+    /// The handles are allocated for the host, which deletes each one. Every
+    /// input kind lists every input (tell them apart with GetControlType);
+    /// CONTROL_OBJECT and CONTROL_OTHER list none. Safe inside callbacks.
     virtual std::vector<KavraHTMLControl *> GetHTMLControls(ControlType type) = 0;
-    /// The host deletes the inspector before destroying this browser.
+    /// The engine's inspector for this page, as a desktop window shown at
+    /// once when show is true. Only its Close and Resize act; every other
+    /// operation answers empty. It belongs to this browser and goes with it;
+    /// the host may delete it earlier with delete, but never passes it to
+    /// DestroyBrowser. Null after Close. Safe inside callbacks.
     virtual IKavraBrowser *CreateInspector(bool show) = 0;
-    /// The three SetConfig forms do nothing in this build.
+    /// Does nothing in this build.
     virtual void SetConfig(const char *key, bool value) = 0;
+    /// Does nothing in this build.
     virtual void SetConfig(const char *key, int value) = 0;
+    /// Does nothing in this build.
     virtual void SetConfig(const char *key, float value) = 0;
+    /// The view's width in pixels (Init and Resize set it); 0 after Close.
+    /// Safe inside callbacks.
     virtual int GetWidth() = 0;
+    /// The view's height in pixels; 0 after Close. Safe inside callbacks.
     virtual int GetHeight() = 0;
-    /// Both pointers must be valid.
+    /// Writes the size of the whole document in pixels. Null pointers are
+    /// skipped; nothing is written after Close. Safe inside callbacks.
     virtual void GetContentsSize(int *width, int *height) = 0;
 };
 

@@ -1,8 +1,9 @@
-// Implemented by the host and registered with IKavraBrowser::AddListener.
-// Every method is called on the library's thread, either while the host pumps
-// events or synchronously inside one of the host's calls into the browser.
-// Text arguments are zero-terminated UTF-8, valid only during the call.
-// The library never deletes a listener. Declaration order is binary contract.
+/// \file
+/// Implemented by the host and registered with IKavraBrowser::AddListener.
+/// Every method is called on the library's thread, either while the host pumps
+/// events or synchronously inside one of the host's calls into the browser.
+/// Text arguments are zero-terminated UTF-8, valid only during the call.
+/// The library never deletes a listener. Declaration order is binary contract.
 #ifndef KAVRA_IKAVRABROWSERLISTENER_H
 #define KAVRA_IKAVRABROWSERLISTENER_H
 
@@ -14,19 +15,31 @@ class IKavraBrowser;
 class KavraHTMLControl;
 class KavraPluginWidget;
 
+/// What a browser tells the host. Each event goes to the browser's listeners
+/// in the order they were added. A listener may call any operation of the
+/// library from inside any of these calls, on this browser or another (the
+/// operations' own notes say what waits until the call has returned): add or
+/// remove listeners, navigate, pump events, destroy the browser, shut the
+/// manager down. Handles passed by const reference are valid during the
+/// call; copy one to keep it.
 class IKavraBrowserListener
 {
 public:
     /// Never called by the library.
     virtual ~IKavraBrowserListener() { }
 
+    /// The view started loading a page; the browser's plugin list was
+    /// emptied just before.
     virtual void OnLoadStarted() = 0;
+    /// The view finished loading; ok false when the load failed or stopped.
     virtual void OnLoadFinished(bool ok) = 0;
+    /// Load progress in percent, 0 to 100.
     virtual void OnLoadProgress(int percent) = 0;
     /// Not called by this build.
     virtual void OnPrintRequested() = 0;
     /// Not called by this build.
     virtual bool OnDownloadRequested() = 0;
+    /// The page title changed to title.
     virtual void OnTitleChanged(const char *title) = 0;
     /// Not called by this build.
     virtual void OnStatusBarMessage(const char *text) = 0;
@@ -35,33 +48,55 @@ public:
     virtual void OnNavigationRequested() = 0;
     /// Not called by this build.
     virtual void OnGeometryChangeRequested(int width, int height) = 0;
-    /// Called synchronously for every request the page makes.
+    /// Called synchronously for every request the page makes, with its URL,
+    /// as the request is made.
     virtual void OnCreatingRequest(const char *url) = 0;
+    /// The view's URL changed to url.
     virtual void OnURLChanged(const char *url) = 0;
-    /// After MouseClick, with the control that was under the point before the
-    /// click. Copy the handle to keep it.
+    /// Inside IKavraBrowser::MouseClick, after the release, with the control
+    /// that was under the point before the click.
     virtual void OnHTMLControlClicked(const KavraHTMLControl &control) = 0;
+    /// The engine created a plugin for an embed or object element; the
+    /// widget is also in IKavraBrowser::GetPluginWidgets from now on.
     virtual void OnPluginCreated(const KavraPluginWidget &plugin) = 0;
-    /// After this listener's OnDirty, for each plugin whose area was painted.
+    /// After this listener's OnDirty, for each plugin whose element's
+    /// document rectangle touches the painted area.
     virtual void OnPluginDirty(const KavraPluginWidget &plugin) = 0;
-    /// A page script called window.kavra.exec or exec2. The last listener's
-    /// answer goes back to exec2.
+    /// A page script called window.kavra.exec or exec2 with script (UTF-8);
+    /// every listener is called, and the last one's answer goes back to
+    /// exec2 (read up to its first zero byte; exec drops it). Synchronous
+    /// inside the page's script.
     virtual std::string OnScriptCommand(const char *script) = 0;
-    /// The browser's pixel surface changed; read it again.
+    /// The browser's pixel surface changed, one event pass after the paint:
+    /// read it again now (IKavraBrowser::GetSurfaceData); browser is the one
+    /// that painted.
     virtual void OnDirty(IKavraBrowser *browser) = 0;
+    /// The page asked for a new window for url (possibly empty); modalDialog
+    /// for showModalDialog. No window opens and nothing of url is fetched;
+    /// the host decides, for example by loading url itself.
     virtual void OnNewWindowRequested(bool modalDialog, const char *url) = 0;
-    /// The first listener's answer is the chosen file; empty means none.
+    /// A file input wants a file name; oldFile is its current one. The first
+    /// listener answers: its answer (a file path) is the chosen file, empty
+    /// means none chosen.
     virtual std::string OnChooseFile(const char *oldFile) = 0;
+    /// A script's alert(message), synchronous inside the script: the page
+    /// waits until every listener has returned.
     virtual void OnJavaScriptAlert(const char *message) = 0;
-    /// The first true answer ends the walk.
+    /// A script's confirm(message); the first true answer ends the walk and
+    /// is the script's result, false when nobody answers true.
     virtual bool OnJavaScriptConfirm(const char *message) = 0;
-    /// accepted is false on entry; the first listener that sets it answers.
+    /// A script's prompt(message, defaultValue). accepted is false on entry;
+    /// the first listener that sets it to true answers (its result is the
+    /// script's), and the script sees null when nobody accepts.
     virtual std::string OnJavaScriptPrompt(
         const char *message, const char *defaultValue, bool &accepted)
         = 0;
+    /// Script console output: message from line lineNumber of sourceId (a
+    /// URL, empty for inline script).
     virtual void OnJavaScriptConsoleMessage(
         const char *message, int lineNumber, const char *sourceId)
         = 0;
+    /// The pointer entered (overLink true) or left a link.
     virtual void OnLinkHovered(bool overLink) = 0;
     /// A certificate problem (or a request error) on one of the page's requests.
     virtual void OnRequestError() = 0;

@@ -1,4 +1,5 @@
-// Everything a host needs, in one include.
+/// \file
+/// Everything a host needs, in one include.
 #ifndef KAVRA_KAVRA_H
 #define KAVRA_KAVRA_H
 
@@ -9,5 +10,6 @@
 #include "ITimer.h"
 #include "KavraHTMLControl.h"
 #include "KavraPluginWidget.h"
+#include "KavraVersion.h"
 
 #endif

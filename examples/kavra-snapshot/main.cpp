@@ -10,10 +10,13 @@
 #include <Kavra.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <libgen.h>
 #include <string>
+#include <unistd.h>
 
 using namespace KAVRA;
 
@@ -36,6 +39,22 @@ int millisecondsSince(Clock::time_point start)
 std::string fileUrl(const char *path)
 {
     return std::string("file://") + path;
+}
+
+// The bundled page: installed with the program, in the prefix's data folder,
+// or else (a program run from the build tree) in the sources.
+std::string demoPage()
+{
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (length > 0) {
+        self[length] = '\0';
+        const std::string installed
+            = std::string(dirname(self)) + "/" + KAVRA_DEMO_PAGE_FROM_BINDIR;
+        if (access(installed.c_str(), R_OK) == 0)
+            return installed;
+    }
+    return KAVRA_DEMO_PAGE;
 }
 
 class SnapshotHost : public IKavraBrowserListener
@@ -191,7 +210,7 @@ void onTick(ITimer *, void *userData)
 
 int main(int argc, char **argv)
 {
-    std::string url = argc > 1 ? argv[1] : fileUrl(KAVRA_DEMO_PAGE);
+    std::string url = argc > 1 ? argv[1] : demoPage();
     if (url.find("://") == std::string::npos && url.rfind("about:", 0) != 0
         && url.rfind("data:", 0) != 0) {
         // A bare path: make it a file URL.

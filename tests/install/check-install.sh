@@ -1,23 +1,55 @@
 #!/usr/bin/env bash
 # Installs the library into a temporary prefix, builds a host against the
-# installed package alone, and runs it.
+# installed package alone (once through CMake's package, once with nothing but
+# pkg-config's flags) and runs it, then runs the installed example program
+# from the prefix.
+# Usage: check-install.sh BUILD_DIR PROJECT_VERSION
 set -euo pipefail
 build_dir="$1"
+version="$2"
 source_dir="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
+prefix="$work/prefix"
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 flags=()
+cmake_flags=()
 # A sanitized library needs a sanitized host.
 if grep -q '^KAVRA_SANITIZE:BOOL=ON' "$build_dir/CMakeCache.txt"; then
-    flags=(-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined)
+    flags=(-fsanitize=address,undefined)
+    cmake_flags=(-DCMAKE_CXX_FLAGS="${flags[*]}" -DCMAKE_EXE_LINKER_FLAGS="${flags[*]}")
 fi
-cmake -S "$source_dir/consumer" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" "${flags[@]}" >/dev/null
+cmake -S "$source_dir/consumer" -B "$work/build" -DCMAKE_PREFIX_PATH="$prefix" \
+    "${cmake_flags[@]}" >/dev/null
 cmake --build "$work/build" >/dev/null
 # The installed headers carry no Qt include.
-if grep -l '#include <Q' "$work/prefix/include/kavra/"*.h; then
+if grep -l '#include <Q' "$prefix/include/kavra/"*.h; then
     echo "installed headers include Qt" >&2
     exit 1
 fi
-LD_LIBRARY_PATH="$work/prefix/lib:$work/prefix/lib64:${LD_LIBRARY_PATH:-}" "$work/build/consumer" | grep -q "consumer ran"
-echo "installed package works"
+libdir="$(dirname "$(find "$prefix" -name 'libkavrabrowser-win320.so' | head -1)")"
+LD_LIBRARY_PATH="$libdir:${LD_LIBRARY_PATH:-}" "$work/build/consumer" | grep -q "consumer ran"
+echo "installed CMake package works"
+
+# pkg-config's flags are all the host needs to build.
+pc="$(find "$prefix" -name kavrabrowser-win320.pc)"
+[ -n "$pc" ] || { echo "no kavrabrowser-win320.pc installed" >&2; exit 1; }
+[ "$(dirname "$pc")" = "$libdir/pkgconfig" ] || { echo "$pc is not in the libdir" >&2; exit 1; }
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
+[ "$(pkg-config --modversion kavrabrowser-win320)" = "$version" ] \
+    || { echo "pkg-config version differs from the project's" >&2; exit 1; }
+# shellcheck disable=SC2046 # the flags are meant to split
+c++ "${flags[@]}" "$source_dir/consumer/main.cpp" -o "$work/pkg-consumer" \
+    $(pkg-config --cflags --libs kavrabrowser-win320)
+LD_LIBRARY_PATH="$libdir:${LD_LIBRARY_PATH:-}" "$work/pkg-consumer" | grep -q "consumer ran"
+echo "pkg-config host works"
+
+# The installed example finds the installed library and its page by itself.
+mkdir "$work/run"
+(cd "$work/run" && env -u LD_LIBRARY_PATH "$prefix/bin/kavra-snapshot" >"$work/run/log" 2>&1) \
+    || { cat "$work/run/log" >&2; exit 1; }
+grep -qx "OnURLChanged file://$(realpath "$prefix")/share/kavra/examples/welcome.html" "$work/run/log" \
+    || { echo "the installed example did not load the installed page" >&2; exit 1; }
+grep -q "^OnLoadFinished ok=1$" "$work/run/log"
+[ -s "$work/run/kavra-snapshot.png" ]
+echo "installed example runs from the prefix"

@@ -110,9 +110,10 @@ public:
         ControlType type, std::string &tag, std::string &inputType);
 
     /// \name Contract forms
-    ///@{
-    /// The form hosts built against the original declarations call: the
-    /// same name without const. It does exactly what the const form does.
+    /// The members as hosts built against the original declarations call
+    /// them: without const.
+    //@{
+    /// Does exactly what the const form of the same name does.
     KavraHTMLControlPrivate *data();
     ControlType GetControlType();
     void GetControlRect(int *x, int *y, int *width, int *height);
@@ -126,7 +127,7 @@ public:
     bool HasFocus();
     std::string GetStyleProperty(std::string name);
     void SetStyleProperty(std::string name, std::string value);
-    ///@}
+    //@}
 
 private:
     KavraHTMLControlPrivate *d;

@@ -142,9 +142,10 @@ public:
     void Dump() const;
 
     /// \name Contract forms
-    ///@{
-    /// The form hosts built against the original declarations call: the
-    /// same name without const. It does exactly what the const form does.
+    /// The members as hosts built against the original declarations call
+    /// them: without const.
+    //@{
+    /// Does exactly what the const form of the same name does.
     KavraPluginWidgetPrivate *data();
     void *GetHandle();
     int GetX();
@@ -175,7 +176,7 @@ public:
     void MouseClick(int x, int y, int reserved);
     void HandleKey(int key, int modifiers);
     void Dump();
-    ///@}
+    //@}
 
 private:
     KavraPluginWidgetPrivate *d;

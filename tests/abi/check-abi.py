@@ -157,7 +157,8 @@ def main():
     if status & ABIDIFF_ERROR:
         fail("abidiff could not compare (exit code %d): %s" % (status, diff.stderr.strip()))
     if status & ABIDIFF_INCOMPATIBLE:
-        fail("an exported symbol was removed or a virtual-table position moved")
+        fail("abidiff reports an incompatible change (exit code %d): a removed symbol, a "
+             "moved virtual-table position or a changed type, as listed above" % status)
     offending = removed_or_changed(diff.stdout)
     if offending:
         fail("the baseline's interface changed: " + "; ".join(offending))

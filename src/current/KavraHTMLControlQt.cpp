@@ -1,7 +1,7 @@
 #include "KavraHTMLControl.h"
 
-#include "KavraHTMLControlPrivate.h"
-#include "SharedRecord.h"
+#include "page/KavraHTMLControlPrivate.h"
+#include "page/SharedRecord.h"
 
 #include <QTransform>
 #include <QVariant>

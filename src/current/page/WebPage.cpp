@@ -2,7 +2,7 @@
 
 #include "ListenerList.h"
 #include "NewWindowCatcher.h"
-#include "PluginDetector.h"
+#include "page/PluginDetector.h"
 
 #include <QUrl>
 

@@ -2,6 +2,7 @@
 
 #include "InspectorBrowser.h"
 #include "KavraJavaScriptObject.h"
+#include "StringBridge.h"
 #include "network/CacheRegistry.h"
 #include "network/CacheWrapper.h"
 #include "network/CookieJar.h"
@@ -35,23 +36,11 @@
 
 namespace KAVRA {
 
+using StringBridge::fromLatin1;
+using StringBridge::toStdString;
+using StringBridge::toUtf8;
+
 namespace {
-
-QString fromLatin1(const char *text)
-{
-    return text ? QString::fromLatin1(text) : QString();
-}
-
-// All of the bytes, zero bytes included.
-std::string toStdString(const QByteArray &bytes)
-{
-    return std::string(bytes.constData(), size_t(bytes.size()));
-}
-
-std::string toUtf8(const QString &text)
-{
-    return toStdString(text.toUtf8());
-}
 
 // Scaling by the zoom factor, rounding halves upward, as page positions and
 // scroll positions are mapped. Results beyond the integer range saturate.

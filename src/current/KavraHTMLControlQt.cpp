@@ -1,5 +1,6 @@
 #include "KavraHTMLControl.h"
 
+#include "StringBridge.h"
 #include "page/KavraHTMLControlPrivate.h"
 #include "page/SharedRecord.h"
 
@@ -10,18 +11,11 @@
 
 namespace KAVRA {
 
+using StringBridge::fromLatin1;
+using StringBridge::toLatin1;
+using StringBridge::toUtf8;
+
 namespace {
-
-std::string toUtf8(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), size_t(bytes.size()));
-}
-
-QString fromLatin1(const std::string &text)
-{
-    return QString::fromLatin1(text.data(), int(text.size()));
-}
 
 void writeRect(const QRect &rect, int *x, int *y, int *width, int *height)
 {
@@ -208,9 +202,7 @@ bool KavraHTMLControl::HasFocus() const
 
 std::string KavraHTMLControl::GetStyleProperty(std::string name) const
 {
-    const QByteArray value
-        = d->element.styleProperty(fromLatin1(name), QWebElement::ComputedStyle).toLatin1();
-    return std::string(value.constData(), size_t(value.size()));
+    return toLatin1(d->element.styleProperty(fromLatin1(name), QWebElement::ComputedStyle));
 }
 
 void KavraHTMLControl::SetStyleProperty(std::string name, std::string value) const

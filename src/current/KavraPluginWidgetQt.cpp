@@ -1,6 +1,7 @@
 #include "KavraPluginWidget.h"
 
 #include "KavraBrowserQt.h"
+#include "StringBridge.h"
 #include "page/KavraHTMLControlPrivate.h"
 #include "page/KavraPluginWidgetPrivate.h"
 #include "page/SharedRecord.h"
@@ -10,24 +11,11 @@
 
 namespace KAVRA {
 
+using StringBridge::fromLatin1;
+using StringBridge::toLatin1;
+using StringBridge::toUtf8;
+
 namespace {
-
-std::string latin1(const QString &text)
-{
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), size_t(bytes.size()));
-}
-
-std::string utf8(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), size_t(bytes.size()));
-}
-
-QString fromLatin1(const char *text)
-{
-    return text ? QString::fromLatin1(text) : QString();
-}
 
 QRect pageRect(const QWebElement &element)
 {
@@ -114,27 +102,27 @@ int KavraPluginWidget::GetZIndex() const
 
 std::string KavraPluginWidget::GetMimeType() const
 {
-    return utf8(d->element.attribute(QStringLiteral("type")));
+    return toUtf8(d->element.attribute(QStringLiteral("type")));
 }
 
 std::string KavraPluginWidget::GetID() const
 {
-    return utf8(d->element.attribute(QStringLiteral("id")));
+    return toUtf8(d->element.attribute(QStringLiteral("id")));
 }
 
 std::string KavraPluginWidget::GetName() const
 {
-    return utf8(d->element.attribute(QStringLiteral("name")));
+    return toUtf8(d->element.attribute(QStringLiteral("name")));
 }
 
 std::string KavraPluginWidget::GetTagName() const
 {
-    return utf8(d->element.tagName());
+    return toUtf8(d->element.tagName());
 }
 
 std::string KavraPluginWidget::GetAttribute(const char *name) const
 {
-    return utf8(d->element.attribute(fromLatin1(name)));
+    return toUtf8(d->element.attribute(fromLatin1(name)));
 }
 
 void KavraPluginWidget::SetAttribute(const char *name, const char *value) const
@@ -154,7 +142,7 @@ bool KavraPluginWidget::HasAttribute(const char *name) const
 
 std::string KavraPluginWidget::ExecuteJS(const char *script) const
 {
-    return latin1(d->element.evaluateJavaScript(fromLatin1(script)).toString());
+    return toLatin1(d->element.evaluateJavaScript(fromLatin1(script)).toString());
 }
 
 void KavraPluginWidget::SetFocus(bool focus) const

@@ -31,7 +31,7 @@ BrowserManagerPrivate::~BrowserManagerPrivate()
             view->scene()->removeItem(view);
         // Shut down from inside one of its own callbacks: its code is still
         // on the stack, so it goes on the next pass instead.
-        if (ListenerList::walking())
+        if (ListenerWalk::walking())
             browser->deleteLater();
         else
             delete browser.data();

@@ -70,7 +70,7 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
     m_webView = new KavraWebView;
     m_webView->setPalette(QApplication::palette("QWebView"));
 
-    WebPage *page = new WebPage(m_webView, &m_listeners);
+    WebPage *page = new WebPage(m_webView, &m_pageHooks);
     m_webView->setPage(page);
     page->setNetworkAccessManager(networkAccessManager);
     page->setPalette(QApplication::palette("QWebView"));

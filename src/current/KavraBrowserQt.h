@@ -1,6 +1,7 @@
 #ifndef KAVRA_KAVRABROWSERQT_H
 #define KAVRA_KAVRABROWSERQT_H
 
+#include "BrowserPageHooks.h"
 #include "IKavraBrowser.h"
 #include "ListenerList.h"
 
@@ -40,7 +41,6 @@ public:
 
     KavraWebView *webView() const { return m_webView; }
     WebPage *page() const;
-    const ListenerList &listeners() const { return m_listeners; }
     // Renders the element alone (null: the page again); used by plugin widgets.
     void setFullScreenElement(const QWebElement &element, bool copy);
 
@@ -160,7 +160,8 @@ private:
 
     KavraWebView *m_webView = nullptr;
     QTimer *m_frameTimer = nullptr;
-    ListenerList m_listeners;
+    ListenerList<IKavraBrowserListener> m_listeners;
+    BrowserPageHooks m_pageHooks { m_listeners };
     QVector<KavraPluginWidget> m_pluginWidgets;
     int m_pointerX = 0;
     int m_pointerY = 0;

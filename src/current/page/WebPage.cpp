@@ -1,7 +1,7 @@
 #include "WebPage.h"
 
-#include "ListenerList.h"
 #include "NewWindowCatcher.h"
+#include "page/PageHooks.h"
 #include "page/PluginDetector.h"
 
 #include <QUrl>
@@ -11,17 +11,20 @@ namespace KAVRA {
 const char WebPage::ErrorDocument[]
     = "<html><head><title>Failed loading page</title></head><body></body></html>";
 
-WebPage::WebPage(QObject *parent, const ListenerList *listeners)
+WebPage::WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options)
     : QWebPage(parent)
-    , m_listeners(listeners)
+    , m_hooks(hooks)
+    , m_options(options)
 {
     setPluginFactory(new PluginDetector(this));
 }
 
 WebPage::~WebPage() = default;
 
-bool WebPage::extension(Extension, const ExtensionOption *, ExtensionReturn *output)
+bool WebPage::extension(Extension extension, const ExtensionOption *option, ExtensionReturn *output)
 {
+    if (!m_options.errorPage)
+        return QWebPage::extension(extension, option, output);
     if (output)
         static_cast<ErrorPageExtensionReturn *>(output)->content = QByteArray(ErrorDocument);
     return true;
@@ -29,81 +32,56 @@ bool WebPage::extension(Extension, const ExtensionOption *, ExtensionReturn *out
 
 bool WebPage::supportsExtension(Extension extension) const
 {
+    if (!m_options.errorPage)
+        return QWebPage::supportsExtension(extension);
     return extension == ErrorPageExtension;
 }
 
 QWebPage *WebPage::createWindow(WebWindowType type)
 {
+    if (!m_options.catchNewWindows)
+        return createWindow(type, QUrl());
     return new NewWindowCatcher(this, type);
 }
 
 QWebPage *WebPage::createWindow(WebWindowType type, const QUrl &url)
 {
-    const QByteArray text = url.toString().toUtf8();
-    const bool modal = type == WebModalDialog;
-    m_listeners->notifyAll(
-        [&](IKavraBrowserListener *l) { l->OnNewWindowRequested(modal, text.constData()); });
-    return nullptr;
+    return m_hooks->newWindowRequested(type, url);
 }
 
 bool WebPage::acceptNavigationRequest(
     QWebFrame *frame, const QNetworkRequest &request, NavigationType type)
 {
-    if (type != NavigationTypeOther)
-        m_listeners->notifyAll([](IKavraBrowserListener *l) { l->OnNavigationRequested(); });
+    if (m_options.reportNavigation && type != NavigationTypeOther)
+        m_hooks->navigationRequested();
     return QWebPage::acceptNavigationRequest(frame, request, type);
 }
 
 QString WebPage::chooseFile(QWebFrame *, const QString &oldFile)
 {
-    const QByteArray old = oldFile.toUtf8();
-    std::string answer;
-    if (!m_listeners->firstAnswer(
-            [&](IKavraBrowserListener *l) { return l->OnChooseFile(old.constData()); }, answer))
-        return QString();
-    // An answer, even an empty one, is a non-null text: it ends the walk.
-    QString chosen = QString::fromUtf8(answer.data(), int(answer.size()));
-    return chosen.isNull() ? QString(QLatin1String("")) : chosen;
+    return m_hooks->chooseFile(oldFile);
 }
 
 void WebPage::javaScriptAlert(QWebFrame *, const QString &message)
 {
-    const QByteArray text = message.toUtf8();
-    m_listeners->notifyAll(
-        [&](IKavraBrowserListener *l) { l->OnJavaScriptAlert(text.constData()); });
+    m_hooks->alert(message);
 }
 
 bool WebPage::javaScriptConfirm(QWebFrame *, const QString &message)
 {
-    const QByteArray text = message.toUtf8();
-    return m_listeners->firstTrue(
-        [&](IKavraBrowserListener *l) { return l->OnJavaScriptConfirm(text.constData()); });
+    return m_hooks->confirm(message);
 }
 
 bool WebPage::javaScriptPrompt(
     QWebFrame *, const QString &message, const QString &defaultValue, QString *result)
 {
-    const QByteArray text = message.toUtf8();
-    const QByteArray value = defaultValue.toUtf8();
-    std::string answer;
-    const bool accepted = m_listeners->firstAccepted(
-        [&](IKavraBrowserListener *l, bool &accept) {
-            return l->OnJavaScriptPrompt(text.constData(), value.constData(), accept);
-        },
-        answer);
-    if (accepted && result)
-        *result = QString::fromUtf8(answer.data(), int(answer.size()));
-    return accepted;
+    return m_hooks->prompt(message, defaultValue, result);
 }
 
 void WebPage::javaScriptConsoleMessage(
     const QString &message, int lineNumber, const QString &sourceId)
 {
-    const QByteArray text = message.toUtf8();
-    const QByteArray source = sourceId.toUtf8();
-    m_listeners->notifyAll([&](IKavraBrowserListener *l) {
-        l->OnJavaScriptConsoleMessage(text.constData(), lineNumber, source.constData());
-    });
+    m_hooks->consoleMessage(message, lineNumber, sourceId);
 }
 
 QString WebPage::userAgentForUrl(const QUrl &url) const

@@ -5,19 +5,36 @@
 
 namespace KAVRA {
 
-class ListenerList;
+class PageHooks;
+
+// Where the contracts differ in what a WebPage does, as values; the defaults
+// are the current library's.
+struct PageOptions
+{
+    // A failed load shows WebPage::ErrorDocument rather than the engine's own
+    // handling.
+    bool errorPage = true;
+    // Navigation requests of the page reach the hooks.
+    bool reportNavigation = true;
+    // New windows are caught by a NewWindowCatcher, so that the hooks learn
+    // the URL; otherwise they get the window type alone, and the page they
+    // return shows the new window.
+    bool catchNewWindows = true;
+};
 
 // The page of one browser. The engine asks it what to do where an off-screen
 // browser has no user interface; it answers load failures with a blank page
 // and the user agent from a stored text, and hands every other question to
-// the browser's listeners. It holds no policy of its own. Its plugin factory
-// is a PluginDetector, which announces the plugins the host renders.
+// its hooks, which each deliverable implements over its own listeners. It
+// holds no policy of its own. Its plugin factory is a PluginDetector, which
+// announces the plugins the host renders.
 class WebPage : public QWebPage
 {
     Q_OBJECT
 
 public:
-    WebPage(QObject *parent, const ListenerList *listeners);
+    // The hooks must outlive the page.
+    WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options = PageOptions());
     ~WebPage() override;
 
     // A null text brings the engine's default back; an empty one is sent as is.
@@ -49,7 +66,8 @@ protected:
     QString userAgentForUrl(const QUrl &url) const override;
 
 private:
-    const ListenerList *m_listeners;
+    PageHooks *m_hooks;
+    PageOptions m_options;
     QString m_userAgent;
 };
 

@@ -1,11 +1,11 @@
-// The host's listeners of one browser and the ways their answers combine.
+// The host's listeners of one browser and the ways their answers combine,
+// written once for any listener interface: each deliverable walks listeners of
+// its own contract, and the compiler checks every call against that contract.
 // Every walk runs over a copy taken when the event arrives, so listeners that
 // add or remove listeners from inside a callback change nothing for the walk
 // in progress, only for the next event.
 #ifndef KAVRA_LISTENERLIST_H
 #define KAVRA_LISTENERLIST_H
-
-#include "IKavraBrowserListener.h"
 
 #include <QList>
 
@@ -13,34 +13,50 @@
 
 namespace KAVRA {
 
-class ListenerList
+// What the walks of every listener type share: one count of the walks in
+// progress for the whole library.
+class ListenerWalk
 {
 public:
-    void add(IKavraBrowserListener *listener) { m_listeners.append(listener); }
-    void remove(IKavraBrowserListener *listener) { m_listeners.removeAll(listener); }
-    void clear() { m_listeners.clear(); }
-    int count() const { return m_listeners.count(); }
-    QList<IKavraBrowserListener *> snapshot() const { return m_listeners; }
-
     // Whether some listener call is in progress on this thread; an object
     // whose code is on the stack below a listener must not be deleted now.
     static bool walking() { return s_depth > 0; }
 
+protected:
+    struct DepthGuard
+    {
+        DepthGuard() { ++s_depth; }
+        ~DepthGuard() { --s_depth; }
+    };
+
+private:
+    static inline int s_depth = 0;
+};
+
+template <typename Listener> class ListenerList : public ListenerWalk
+{
+public:
+    void add(Listener *listener) { m_listeners.append(listener); }
+    void remove(Listener *listener) { m_listeners.removeAll(listener); }
+    void clear() { m_listeners.clear(); }
+    int count() const { return m_listeners.count(); }
+    QList<Listener *> snapshot() const { return m_listeners; }
+
     // Every listener once, in order of registration.
     template <typename Call> void notifyAll(Call call) const
     {
-        const QList<IKavraBrowserListener *> walk = m_listeners;
+        const QList<Listener *> walk = m_listeners;
         const DepthGuard guard;
-        for (IKavraBrowserListener *listener : walk)
+        for (Listener *listener : walk)
             call(listener);
     }
 
     // Listeners in order while each answers true.
     template <typename Call> void untilFalse(Call call) const
     {
-        const QList<IKavraBrowserListener *> walk = m_listeners;
+        const QList<Listener *> walk = m_listeners;
         const DepthGuard guard;
-        for (IKavraBrowserListener *listener : walk) {
+        for (Listener *listener : walk) {
             if (!call(listener))
                 return;
         }
@@ -50,9 +66,9 @@ public:
     template <typename Call> std::string lastAnswer(Call call) const
     {
         std::string answer;
-        const QList<IKavraBrowserListener *> walk = m_listeners;
+        const QList<Listener *> walk = m_listeners;
         const DepthGuard guard;
-        for (IKavraBrowserListener *listener : walk)
+        for (Listener *listener : walk)
             answer = call(listener);
         return answer;
     }
@@ -60,9 +76,9 @@ public:
     // The first true answer ends the walk; false when nobody says true.
     template <typename Call> bool firstTrue(Call call) const
     {
-        const QList<IKavraBrowserListener *> walk = m_listeners;
+        const QList<Listener *> walk = m_listeners;
         const DepthGuard guard;
-        for (IKavraBrowserListener *listener : walk) {
+        for (Listener *listener : walk) {
             if (call(listener))
                 return true;
         }
@@ -73,9 +89,9 @@ public:
     // there is no listener to answer.
     template <typename Call> bool firstAnswer(Call call, std::string &answer) const
     {
-        const QList<IKavraBrowserListener *> walk = m_listeners;
+        const QList<Listener *> walk = m_listeners;
         const DepthGuard guard;
-        for (IKavraBrowserListener *listener : walk) {
+        for (Listener *listener : walk) {
             answer = call(listener);
             return true;
         }
@@ -86,9 +102,9 @@ public:
     // answers. Returns false (answer untouched) when nobody accepts.
     template <typename Call> bool firstAccepted(Call call, std::string &answer) const
     {
-        const QList<IKavraBrowserListener *> walk = m_listeners;
+        const QList<Listener *> walk = m_listeners;
         const DepthGuard guard;
-        for (IKavraBrowserListener *listener : walk) {
+        for (Listener *listener : walk) {
             bool accepted = false;
             std::string candidate = call(listener, accepted);
             if (accepted) {
@@ -100,14 +116,7 @@ public:
     }
 
 private:
-    struct DepthGuard
-    {
-        DepthGuard() { ++s_depth; }
-        ~DepthGuard() { --s_depth; }
-    };
-    static inline int s_depth = 0;
-
-    QList<IKavraBrowserListener *> m_listeners;
+    QList<Listener *> m_listeners;
 };
 
 } // namespace KAVRA

@@ -1,8 +1,8 @@
 #include "WebPage.h"
 
 #include "NewWindowCatcher.h"
-#include "page/PageHooks.h"
-#include "page/PluginDetector.h"
+#include "PageHooks.h"
+#include "PluginDetector.h"
 
 #include <QUrl>
 

@@ -10,6 +10,7 @@
 #include "page/FrameAdditions.h"
 #include "page/KavraHTMLControlPrivate.h"
 #include "page/KavraPluginWidgetPrivate.h"
+#include "page/PageOperations.h"
 #include "page/WebPage.h"
 #include "render/FpsCounter.h"
 #include "render/KavraWebView.h"
@@ -17,9 +18,7 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QNetworkDiskCache>
 #include <QNetworkProxy>
 #include <QPainter>
@@ -28,10 +27,7 @@
 #include <QWebFrame>
 #include <QWebHistory>
 #include <QWebSettings>
-#include <QWheelEvent>
 
-#include <climits>
-#include <cmath>
 #include <cstdio>
 
 namespace KAVRA {
@@ -39,22 +35,6 @@ namespace KAVRA {
 using StringBridge::fromLatin1;
 using StringBridge::toStdString;
 using StringBridge::toUtf8;
-
-namespace {
-
-// Scaling by the zoom factor, rounding halves upward, as page positions and
-// scroll positions are mapped. Results beyond the integer range saturate.
-int scaled(int value, qreal factor)
-{
-    return int(qBound<qreal>(INT_MIN, std::floor(value * factor + 0.5), INT_MAX));
-}
-
-QPoint scaled(const QPoint &point, qreal factor)
-{
-    return QPoint(scaled(point.x(), factor), scaled(point.y(), factor));
-}
-
-} // namespace
 
 // Lifecycle and configuration
 
@@ -248,86 +228,41 @@ void KavraBrowser::ClearCache()
 
 // Cookies
 
-namespace {
-
-// A null name stands for the empty name; others compare as C strings, so a
-// stored name is read up to its first zero byte.
-bool cookieNameMatches(const QNetworkCookie &cookie, const char *name)
-{
-    if (!name)
-        return cookie.name().isEmpty();
-    return qstrcmp(cookie.name().constData(), name) == 0;
-}
-
-QNetworkCookieJar *cookieJarOf(WebPage *page)
-{
-    return page ? page->networkAccessManager()->cookieJar() : nullptr;
-}
-
-// The cookies the jar would send with a request for the page's URL.
-QList<QNetworkCookie> cookiesOfPage(WebPage *page)
-{
-    QNetworkCookieJar *jar = cookieJarOf(page);
-    return jar ? jar->cookiesForUrl(page->mainFrame()->url()) : QList<QNetworkCookie>();
-}
-
-} // namespace
-
 bool KavraBrowser::SetCookie(
     const char *domain, const char *name, const char *value, int expiresInSeconds)
 {
-    QNetworkCookieJar *jar = cookieJarOf(page());
-    if (!jar)
+    if (!m_webView)
         return false;
-    QNetworkCookie cookie { QByteArray(name), QByteArray(value) };
-    if (expiresInSeconds >= 0)
-        cookie.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(expiresInSeconds));
     QString target = fromLatin1(domain);
     if (target.startsWith(QLatin1Char('.')))
         target.remove(0, 1);
-    // Without domain and path the jar scopes the cookie to the URL's host
-    // and directory.
-    jar->setCookiesFromUrl({ cookie }, QUrl::fromUserInput(target));
+    PageOperations::setCookie(
+        page(), QByteArray(name), QByteArray(value), expiresInSeconds, QUrl::fromUserInput(target));
     return false;
 }
 
 bool KavraBrowser::DeleteCookie(const char *name)
 {
-    QList<QNetworkCookie> cookies = cookiesOfPage(page());
-    bool found = false;
-    for (QNetworkCookie &cookie : cookies) {
-        if (cookieNameMatches(cookie, name)) {
-            cookie.setExpirationDate(QDateTime::fromSecsSinceEpoch(1, Qt::UTC));
-            found = true;
-        }
-    }
-    // An expired cookie deletes its stored namesake; the others are stored
-    // again unchanged.
-    if (found)
-        cookieJarOf(page())->setCookiesFromUrl(cookies, page()->mainFrame()->url());
-    return found;
+    return m_webView && PageOperations::deleteCookies(page(), name);
 }
 
 void KavraBrowser::ClearCookies()
 {
-    if (CookieJar *jar = qobject_cast<CookieJar *>(cookieJarOf(page())))
-        jar->clear();
+    if (m_webView)
+        PageOperations::clearCookies(page());
 }
 
 std::string KavraBrowser::GetCookie(const char *name)
 {
-    const QList<QNetworkCookie> cookies = cookiesOfPage(page());
-    for (const QNetworkCookie &cookie : cookies) {
-        if (cookieNameMatches(cookie, name))
-            return toStdString(cookie.value());
-    }
-    return std::string();
+    return m_webView ? toStdString(PageOperations::cookieValue(page(), name)) : std::string();
 }
 
 std::vector<std::pair<std::string, std::string>> KavraBrowser::GetCookies()
 {
     std::vector<std::pair<std::string, std::string>> result;
-    const QList<QNetworkCookie> cookies = cookiesOfPage(page());
+    if (!m_webView)
+        return result;
+    const QList<QNetworkCookie> cookies = PageOperations::cookies(page());
     for (const QNetworkCookie &cookie : cookies)
         result.emplace_back(std::string(cookie.name().constData()), toStdString(cookie.value()));
     return result;
@@ -506,14 +441,7 @@ std::string KavraBrowser::GetMetaContent(const char *name)
 {
     if (!m_webView)
         return std::string();
-    const QWebElement head = page()->mainFrame()->findFirstElement(QStringLiteral("head"));
-    const QString key = fromLatin1(name);
-    QWebElement meta = head.findFirst(QStringLiteral("meta[name=\"%1\"]").arg(key));
-    if (meta.isNull())
-        meta = head.findFirst(QStringLiteral("meta[http-equiv=\"%1\"]").arg(key));
-    if (meta.isNull())
-        return std::string();
-    return toUtf8(meta.attribute(QStringLiteral("content")));
+    return toUtf8(PageOperations::metaContent(page(), fromLatin1(name)));
 }
 
 void KavraBrowser::loadStarted()
@@ -639,10 +567,8 @@ std::string KavraBrowser::ExecuteJavaScript(const char *script)
 {
     if (!m_webView)
         return std::string();
-    QString escaped = fromLatin1(script);
-    escaped.replace(QLatin1Char('\''), QLatin1String("\\'"));
-    const QString wrapped = QLatin1String("eval('") + escaped + QLatin1String("').toString();");
-    return toUtf8(page()->mainFrame()->evaluateJavaScript(wrapped).toString());
+    return toUtf8(PageOperations::evaluateWrapped(
+        page(), fromLatin1(script), QLatin1String("eval('"), QLatin1String("').toString();")));
 }
 
 // Plugin widgets
@@ -669,167 +595,92 @@ void KavraBrowser::setFullScreenElement(const QWebElement &element, bool copy)
 
 // Input, scrolling and zoom
 
-namespace {
-
-// The opposite direction of an amount; INT_MIN, which has no negation,
-// saturates.
-int opposite(int amount)
-{
-    return amount == INT_MIN ? INT_MAX : -amount;
-}
-
-} // namespace
-
-void KavraBrowser::sendMouseEvent(int type, int x, int y, int button, int buttons)
-{
-    if (!m_webView)
-        return;
-    QMouseEvent event(QEvent::Type(type), QPointF(x, y), Qt::MouseButton(button),
-        Qt::MouseButtons(buttons), Qt::NoModifier);
-    page()->event(&event);
-}
-
-void KavraBrowser::sendWheelEvent(int delta, bool vertical)
-{
-    if (!m_webView)
-        return;
-    const QPointF position(m_pointerX, m_pointerY);
-    const QPoint angleDelta = vertical ? QPoint(0, delta) : QPoint(delta, 0);
-    QWheelEvent event(position, position, QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
-    page()->event(&event);
-}
-
-void KavraBrowser::sendKeyEvent(int type, int key, int modifiers)
-{
-    if (!m_webView)
-        return;
-    const std::unique_ptr<QKeyEvent> event
-        = KeyEventBuilder::create(QEvent::Type(type), key, modifiers, KeyEventBuilder::Normal);
-    page()->event(event.get());
-}
-
 void KavraBrowser::MouseMove(int x, int y, int)
 {
-    m_pointerX = x;
-    m_pointerY = y;
-    sendMouseEvent(QEvent::MouseMove, x, y, Qt::NoButton, m_mouseButtons);
+    m_pointer = QPoint(x, y);
+    if (m_webView)
+        PageOperations::sendMouseEvent(
+            page(), QEvent::MouseMove, m_pointer, Qt::NoButton, m_mouseButtons);
 }
 
 void KavraBrowser::MouseDown(int x, int y, int)
 {
     m_mouseButtons = Qt::LeftButton;
-    sendMouseEvent(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
+    if (m_webView)
+        PageOperations::sendMouseEvent(
+            page(), QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton, Qt::LeftButton);
 }
 
 void KavraBrowser::MouseUp(int x, int y, int)
 {
-    sendMouseEvent(QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
+    if (m_webView)
+        PageOperations::sendMouseEvent(
+            page(), QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
     m_mouseButtons = Qt::NoButton;
 }
 
 void KavraBrowser::MouseWheelXY(int deltaX, int deltaY, int)
 {
-    sendWheelEvent(deltaY, true);
-    sendWheelEvent(deltaX, false);
+    if (!m_webView)
+        return;
+    PageOperations::sendWheelEvent(page(), m_pointer, deltaY, Qt::Vertical);
+    PageOperations::sendWheelEvent(page(), m_pointer, deltaX, Qt::Horizontal);
 }
 
 void KavraBrowser::MouseWheel(int direction, int delta, int)
 {
-    switch (direction) {
-    case 0:
-        sendWheelEvent(opposite(delta), true);
-        break;
-    case 1:
-        sendWheelEvent(delta, true);
-        break;
-    case 2:
-        sendWheelEvent(opposite(delta), false);
-        break;
-    case 3:
-        sendWheelEvent(delta, false);
-        break;
-    default:
-        sendWheelEvent(delta, true);
-        break;
-    }
+    if (m_webView)
+        PageOperations::sendWheelEvent(page(), m_pointer, direction, delta);
 }
 
 void KavraBrowser::KeyDown(int key, int modifiers)
 {
-    sendKeyEvent(QEvent::KeyPress, key, modifiers);
+    if (m_webView)
+        PageOperations::sendKeyEvent(
+            page(), QEvent::KeyPress, key, modifiers, KeyEventBuilder::Normal);
 }
 
 void KavraBrowser::KeyUp(int key, int modifiers)
 {
-    sendKeyEvent(QEvent::KeyRelease, key, modifiers);
+    if (m_webView)
+        PageOperations::sendKeyEvent(
+            page(), QEvent::KeyRelease, key, modifiers, KeyEventBuilder::Normal);
 }
 
 void KavraBrowser::ScrollBy(int dx, int dy)
 {
-    if (!m_webView)
-        return;
-    // No scroll goes further than the contents are large; bounding the deltas
-    // keeps the engine's position-plus-delta from overflowing.
-    QWebFrame *frame = page()->mainFrame();
-    const QSize contents = frame->contentsSize();
-    frame->scroll(qBound(-contents.width(), dx, contents.width()),
-        qBound(-contents.height(), dy, contents.height()));
+    if (m_webView)
+        PageOperations::scrollBy(page(), dx, dy);
 }
 
 void KavraBrowser::Scroll(int direction, int amount)
 {
-    switch (direction) {
-    case 0:
-        ScrollBy(0, amount);
-        break;
-    case 1:
-        ScrollBy(0, opposite(amount));
-        break;
-    case 2:
-        ScrollBy(amount, 0);
-        break;
-    case 3:
-        ScrollBy(opposite(amount), 0);
-        break;
-    default:
-        ScrollBy(0, 0);
-        break;
-    }
+    if (m_webView)
+        PageOperations::scroll(page(), direction, amount);
 }
 
 void KavraBrowser::SetZoom(double percent)
 {
-    // Zero, negative and non-finite zooms are ignored: the page keeps its
-    // zoom, and scroll positions and control rectangles never divide by zero.
-    if (m_webView && std::isfinite(percent) && percent > 0.0)
-        m_webView->setZoomFactor(percent / 100.0);
+    if (m_webView)
+        PageOperations::setZoom(page(), percent);
 }
 
 double KavraBrowser::GetZoom()
 {
-    return m_webView ? m_webView->zoomFactor() * 100.0 : 0.0;
+    return m_webView ? PageOperations::zoom(page()) : 0.0;
 }
 
 void KavraBrowser::SetScrollPosition(int x, int y)
 {
-    if (!m_webView)
-        return;
-    QPoint position(x, y);
-    const qreal zoom = m_webView->zoomFactor();
-    if (zoom != 1.0)
-        position = scaled(position, zoom);
-    page()->mainFrame()->setScrollPosition(position);
+    if (m_webView)
+        PageOperations::setScrollPosition(page(), QPoint(x, y));
 }
 
 void KavraBrowser::GetScrollPosition(int *x, int *y, int *width, int *height)
 {
     if (!m_webView)
         return;
-    QPoint position = page()->mainFrame()->scrollPosition();
-    const qreal zoom = m_webView->zoomFactor();
-    if (zoom != 1.0)
-        position = scaled(position, 1.0 / zoom);
+    const QPoint position = PageOperations::scrollPosition(page());
     const QSize viewport = page()->viewportSize();
     if (x)
         *x = position.x();
@@ -847,8 +698,7 @@ KavraHTMLControl KavraBrowser::HitTest(int x, int y)
 {
     if (!m_webView)
         return KavraHTMLControl();
-    return KavraHTMLControl(
-        new KavraHTMLControlPrivate(page()->mainFrame()->hitTestContent(QPoint(x, y))), true);
+    return KavraHTMLControl(PageOperations::hitTest(page(), QPoint(x, y)), true);
 }
 
 void KavraBrowser::MouseClick(int x, int y, int flags)
@@ -871,22 +721,22 @@ std::vector<KavraHTMLControl *> KavraBrowser::GetHTMLControls(ControlType type)
         return controls;
     // The tag alone selects: every input kind lists every input, and the host
     // tells them apart with GetControlType.
-    const QWebElementCollection elements
-        = page()->currentFrame()->findAllElements(QString::fromStdString(tag));
-    controls.reserve(size_t(elements.count()));
-    for (const QWebElement &element : elements)
-        controls.push_back(new KavraHTMLControl(new KavraHTMLControlPrivate(element), true));
+    const QVector<KavraHTMLControlPrivate *> records
+        = PageOperations::controlsByTag(page(), QString::fromStdString(tag));
+    controls.reserve(size_t(records.count()));
+    for (KavraHTMLControlPrivate *record : records)
+        controls.push_back(new KavraHTMLControl(record, true));
     return controls;
 }
 
 bool KavraBrowser::FocusNext()
 {
-    return m_webView && page()->focusNextPrevChild(true);
+    return m_webView && PageOperations::focusNext(page(), true);
 }
 
 bool KavraBrowser::FocusPrevious()
 {
-    return m_webView && page()->focusNextPrevChild(false);
+    return m_webView && PageOperations::focusNext(page(), false);
 }
 
 // Slots the engine's signals may reach that need no work here

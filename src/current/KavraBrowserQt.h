@@ -7,6 +7,7 @@
 
 #include <QNetworkRequest>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QSharedPointer>
 #include <QUrl>
@@ -154,18 +155,14 @@ protected Q_SLOTS:
 
 private:
     void destroyWebView();
-    void sendMouseEvent(int type, int x, int y, int button, int buttons);
-    void sendWheelEvent(int delta, bool vertical);
-    void sendKeyEvent(int type, int key, int modifiers);
 
     KavraWebView *m_webView = nullptr;
     QTimer *m_frameTimer = nullptr;
     ListenerList<IKavraBrowserListener> m_listeners;
     BrowserPageHooks m_pageHooks { m_listeners };
     QVector<KavraPluginWidget> m_pluginWidgets;
-    int m_pointerX = 0;
-    int m_pointerY = 0;
-    int m_mouseButtons = 0;
+    QPoint m_pointer;
+    Qt::MouseButtons m_mouseButtons = Qt::NoButton;
     QSharedPointer<QNetworkDiskCache> m_diskCache;
     KavraJavaScriptObject *m_scriptObject = nullptr;
     QWebElement m_fullScreenElement;

@@ -2,35 +2,16 @@
 
 #include "KavraBrowserQt.h"
 #include "StringBridge.h"
-#include "page/KavraHTMLControlPrivate.h"
 #include "page/KavraPluginWidgetPrivate.h"
 #include "page/SharedRecord.h"
 
-#include <QWebFrame>
-#include <QWebPage>
+#include <QWebElement>
 
 namespace KAVRA {
 
 using StringBridge::fromLatin1;
 using StringBridge::toLatin1;
 using StringBridge::toUtf8;
-
-namespace {
-
-QRect pageRect(const QWebElement &element)
-{
-    return KavraHTMLControlPrivate::mapElementRect(
-        element, element.geometry(), KavraHTMLControlPrivate::PageCoordinates);
-}
-
-} // namespace
-
-KavraPluginWidgetPrivate::KavraPluginWidgetPrivate(
-    const QWebElement &element, KavraBrowser *browser, void *pluginHandle)
-    : element(element)
-    , browser(browser)
-    , pluginHandle(pluginHandle)
-{ }
 
 KavraPluginWidget::KavraPluginWidget()
     : d(new KavraPluginWidgetPrivate)
@@ -72,57 +53,54 @@ void *KavraPluginWidget::GetHandle() const
 
 int KavraPluginWidget::GetX() const
 {
-    return pageRect(d->element).left();
+    return d->pageRect().left();
 }
 
 int KavraPluginWidget::GetY() const
 {
-    return pageRect(d->element).top();
+    return d->pageRect().top();
 }
 
 int KavraPluginWidget::GetWidth() const
 {
-    const QRect rect = pageRect(d->element);
+    const QRect rect = d->pageRect();
     return rect.right() - rect.left() + 1;
 }
 
 int KavraPluginWidget::GetHeight() const
 {
-    const QRect rect = pageRect(d->element);
+    const QRect rect = d->pageRect();
     return rect.bottom() - rect.top() + 1;
 }
 
 int KavraPluginWidget::GetZIndex() const
 {
-    bool ok = false;
-    const int z = d->element.styleProperty(QStringLiteral("z-index"), QWebElement::ComputedStyle)
-                      .toInt(&ok, 10);
-    return ok ? z : 0;
+    return d->zIndex();
 }
 
 std::string KavraPluginWidget::GetMimeType() const
 {
-    return toUtf8(d->element.attribute(QStringLiteral("type")));
+    return toUtf8(d->mimeType());
 }
 
 std::string KavraPluginWidget::GetID() const
 {
-    return toUtf8(d->element.attribute(QStringLiteral("id")));
+    return toUtf8(d->attribute(QStringLiteral("id")));
 }
 
 std::string KavraPluginWidget::GetName() const
 {
-    return toUtf8(d->element.attribute(QStringLiteral("name")));
+    return toUtf8(d->attribute(QStringLiteral("name")));
 }
 
 std::string KavraPluginWidget::GetTagName() const
 {
-    return toUtf8(d->element.tagName());
+    return toUtf8(d->tagName());
 }
 
 std::string KavraPluginWidget::GetAttribute(const char *name) const
 {
-    return toUtf8(d->element.attribute(fromLatin1(name)));
+    return toUtf8(d->attribute(fromLatin1(name)));
 }
 
 void KavraPluginWidget::SetAttribute(const char *name, const char *value) const
@@ -132,12 +110,7 @@ void KavraPluginWidget::SetAttribute(const char *name, const char *value) const
 
 bool KavraPluginWidget::HasAttribute(const char *name) const
 {
-    const QString wanted = fromLatin1(name);
-    for (const QString &attribute : d->element.attributeNames()) {
-        if (attribute.compare(wanted, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return d->hasAttribute(fromLatin1(name));
 }
 
 std::string KavraPluginWidget::ExecuteJS(const char *script) const
@@ -147,13 +120,7 @@ std::string KavraPluginWidget::ExecuteJS(const char *script) const
 
 void KavraPluginWidget::SetFocus(bool focus) const
 {
-    if (focus) {
-        d->element.setFocus();
-        return;
-    }
-    QWebFrame *frame = d->element.webFrame();
-    if (frame && frame->page() && frame->page()->mainFrame())
-        frame->page()->mainFrame()->setFocus();
+    d->setFocus(focus);
 }
 
 void KavraPluginWidget::SetUserData(void *userData) const
@@ -174,21 +141,13 @@ bool KavraPluginWidget::IsFullScreen() const
 void KavraPluginWidget::SetFullScreen(bool fullScreen, bool copy, bool) const
 {
     d->fullScreen = fullScreen;
-    if (d->browser)
-        d->browser->setFullScreenElement(fullScreen ? d->element : QWebElement(), copy);
+    if (KavraBrowser *browser = qobject_cast<KavraBrowser *>(d->browser.data()))
+        browser->setFullScreenElement(fullScreen ? d->element : QWebElement(), copy);
 }
 
 bool KavraPluginWidget::IsVisible() const
 {
-    if (QWebFrame *frame = d->element.webFrame()) {
-        if (!QRect(QPoint(0, 0), frame->contentsSize()).intersects(d->element.geometry()))
-            return false;
-    }
-    if (d->element.styleProperty(QStringLiteral("display"), QWebElement::ComputedStyle)
-        == QLatin1String("none"))
-        return false;
-    return d->element.styleProperty(QStringLiteral("visibility"), QWebElement::ComputedStyle)
-        != QLatin1String("hidden");
+    return d->isVisible();
 }
 
 bool KavraPluginWidget::IsDirty() const
@@ -198,31 +157,17 @@ bool KavraPluginWidget::IsDirty() const
 
 const unsigned char *KavraPluginWidget::GetPixelData() const
 {
-    if (!d->pixelImage || d->pixelImage->isNull())
-        return nullptr;
-    const QRect rect = KavraHTMLControlPrivate::mapElementRect(
-        d->element, d->element.geometry(), KavraHTMLControlPrivate::ViewCoordinates);
-    if (!d->pixelImage->rect().contains(rect.topLeft()))
-        return nullptr;
-    return d->pixelImage->constBits() + rect.top() * d->pixelImage->bytesPerLine()
-        + rect.left() * 4;
+    return d->pixelData();
 }
 
 int KavraPluginWidget::GetStride() const
 {
-    return d->pixelImage ? d->pixelImage->bytesPerLine() : 0;
+    return d->stride();
 }
 
 unsigned int KavraPluginWidget::GetPixelRGBA(int x, int y) const
 {
-    if (!d->pixelImage)
-        return 0;
-    QPoint point(x, y);
-    if (QWebFrame *frame = d->element.webFrame())
-        point += d->element.geometry().topLeft() - frame->scrollPosition();
-    if (!d->pixelImage->rect().contains(point))
-        return 0;
-    return d->pixelImage->pixel(point);
+    return d->pixelRGBA(x, y);
 }
 
 // Plugin content is drawn by the engine into the browser's surface; these

@@ -4,12 +4,8 @@
 #include "render/KavraWebView.h"
 #include "render/KavraWidget.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -45,16 +41,6 @@ BrowserManagerPrivate::~BrowserManagerPrivate()
     delete m_graphicsView;
     m_graphicsView = nullptr;
     fputs("---quitting app\n", stderr);
-}
-
-QString BrowserManagerPrivate::storagePath(const QString &name)
-{
-    QString base = QStandardPaths::writableLocation(QStandardPaths::DataLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QLatin1String("/.") + QCoreApplication::applicationName();
-    if (!QFileInfo::exists(base))
-        QDir().mkpath(base);
-    return base + QLatin1Char('/') + name;
 }
 
 void BrowserManagerPrivate::createRenderHost()

@@ -27,9 +27,6 @@ public:
     // the children: cookie jar and disk cache.
     ~BrowserManagerPrivate() override;
 
-    // The folder the library keeps its files in, created on demand.
-    static QString storagePath(const QString &name);
-
     void createRenderHost();
     void showRenderHost();
     QGraphicsScene *scene() const { return m_graphicsScene; }

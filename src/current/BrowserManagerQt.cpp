@@ -3,6 +3,7 @@
 #include "BrowserManagerPrivate.h"
 #include "BrowserTimerQT.h"
 #include "KavraBrowserQt.h"
+#include "manager/ManagerServices.h"
 #include "network/CookieJar.h"
 #include "network/NetworkAccessManager.h"
 #include "page/WebPage.h"
@@ -10,7 +11,6 @@
 #include "render/KavraStyle.h"
 #include "render/KavraWebView.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QNetworkDiskCache>
@@ -20,7 +20,6 @@
 #include <QWebSettings>
 
 #include <cstdio>
-#include <cstring>
 
 namespace KAVRA {
 
@@ -29,35 +28,6 @@ namespace {
 const char SourcePath[] = ".\\src\\BrowserManagerQt";
 
 bool s_eventLoopRunning = false;
-// QApplication keeps a reference to the count for its whole life.
-int s_argumentCount = 0;
-bool s_argumentCountStored = false;
-
-bool platformChosen(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return true;
-    for (int i = 0; argv && i < argc; ++i) {
-        if (argv[i]
-            && (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0))
-            return true;
-    }
-    return false;
-}
-
-// Runs what is pending, including deletions deferred from the host's own
-// code outside any event: Qt 5 holds those back until an event loop runs,
-// and a host that only pumps never runs one. Returns whether anything ran.
-bool processPendingEvents()
-{
-    bool worked = false;
-    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
-        worked = dispatcher->processEvents(QEventLoop::AllEvents);
-    else
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return worked;
-}
 
 } // namespace
 
@@ -81,19 +51,9 @@ void BrowserManager::Initialize(int argc, char **argv)
     if (!d)
         return;
     s_eventLoopRunning = true;
-    if (QCoreApplication *existing = QCoreApplication::instance()) {
-        d->m_application = existing;
-    } else {
-        if (!s_argumentCountStored) {
-            s_argumentCount = argc;
-            s_argumentCountStored = true;
-        }
-        // Without a display Qt would abort here; the host's own choice of
-        // platform (argv or environment) always wins.
-        if (PlatformServices::displayUnavailable() && !platformChosen(argc, argv))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        d->m_application = new QApplication(s_argumentCount, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("KavraBrowser"));
+    bool created = false;
+    d->m_application = ManagerServices::application(argc, argv, &created);
+    if (created) {
         d->m_ownsApplication = true;
         d->createRenderHost();
     }
@@ -101,10 +61,8 @@ void BrowserManager::Initialize(int argc, char **argv)
         QApplication::setStyle(new KavraStyle);
 
     QNetworkProxyFactory::setUseSystemConfiguration(true);
-    d->m_cookieJar
-        = new CookieJar(BrowserManagerPrivate::storagePath(QStringLiteral("cookies")), d);
-    d->m_diskCache = new QNetworkDiskCache(d);
-    d->m_diskCache->setCacheDirectory(BrowserManagerPrivate::storagePath(QStringLiteral("cache")));
+    d->m_cookieJar = ManagerServices::createCookieJar(d);
+    d->m_diskCache = ManagerServices::createDiskCache(d);
     QPixmapCache::setCacheLimit(51200);
 }
 
@@ -158,7 +116,7 @@ void BrowserManager::DestroyBrowser(IKavraBrowser *browser, bool immediate)
 
 void BrowserManager::PumpEvents()
 {
-    processPendingEvents();
+    ManagerServices::processPendingEvents();
 }
 
 void BrowserManager::RunEventLoop()
@@ -166,7 +124,7 @@ void BrowserManager::RunEventLoop()
     if (d)
         d->showRenderHost();
     while (s_eventLoopRunning) {
-        if (!processPendingEvents())
+        if (!ManagerServices::processPendingEvents())
             PlatformServices::sleepMilliseconds(50);
     }
 }

@@ -4,11 +4,11 @@
 
 namespace {
 
-QStyle *createCleanlooks()
+QStyle *createStyle(const QString &name)
 {
-    // Qt 5 ships Cleanlooks as a plugin; Fusion is its successor when the
-    // plugin is missing.
-    if (QStyle *style = QStyleFactory::create(QStringLiteral("cleanlooks")))
+    // Qt 5 ships the Qt 4 styles as plugins; Fusion, their successor, stands
+    // in when the plugin is missing.
+    if (QStyle *style = QStyleFactory::create(name))
         return style;
     return QStyleFactory::create(QStringLiteral("fusion"));
 }
@@ -16,7 +16,12 @@ QStyle *createCleanlooks()
 } // namespace
 
 KavraStyle::KavraStyle()
-    : QProxyStyle(createCleanlooks())
+    : KavraStyle(QStringLiteral("cleanlooks"), 10)
+{ }
+
+KavraStyle::KavraStyle(const QString &baseStyle, int scrollBarExtent)
+    : QProxyStyle(createStyle(baseStyle))
+    , m_scrollBarExtent(scrollBarExtent)
 { }
 
 KavraStyle::~KavraStyle() = default;
@@ -25,6 +30,6 @@ int KavraStyle::pixelMetric(
     PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     if (metric == PM_ScrollBarExtent)
-        return 10;
+        return m_scrollBarExtent;
     return QProxyStyle::pixelMetric(metric, option, widget);
 }

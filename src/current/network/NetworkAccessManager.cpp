@@ -1,13 +1,10 @@
 #include "NetworkAccessManager.h"
 
+#include "network/NetworkRequests.h"
+
 #include <QTime>
 
 #include <cstdio>
-
-QString loggableUrl(const QUrl &url)
-{
-    return url.toString(QUrl::RemovePassword);
-}
 
 NetworkAccessManager::NetworkAccessManager(QObject *parent)
     : QNetworkAccessManager(parent)
@@ -20,13 +17,8 @@ NetworkAccessManager::NetworkAccessManager(QObject *parent)
 QNetworkReply *NetworkAccessManager::createRequest(
     Operation op, const QNetworkRequest &request, QIODevice *outgoingData)
 {
-    QNetworkRequest copy(request);
-    // Qt's HTTP layer sends "Mozilla/5.0" in place of an empty user agent. The
-    // host asked for an empty one: white space alone is an empty field value
-    // on the wire.
-    if (copy.hasRawHeader("User-Agent") && copy.rawHeader("User-Agent").isEmpty())
-        copy.setRawHeader("User-Agent", " ");
-    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, copy, outgoingData);
+    QNetworkReply *reply = QNetworkAccessManager::createRequest(
+        op, NetworkRequests::prepared(request), outgoingData);
     reply->setReadBufferSize(ReadBufferSize);
     connect(reply, &QNetworkReply::errorOccurred, this, &NetworkAccessManager::onReplyError);
     Q_EMIT creatingRequest(request.url());

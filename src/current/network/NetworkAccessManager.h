@@ -36,8 +36,4 @@ private Q_SLOTS:
     void onReplyDone();
 };
 
-// A URL as diagnostic lines print it: the password is a secret and never
-// reaches the log.
-QString loggableUrl(const QUrl &url);
-
 #endif

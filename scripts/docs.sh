@@ -2,13 +2,13 @@
 # Builds the API reference (HTML) of the exported headers with Doxygen and
 # fails on any warning, an undocumented exported member among them.
 # Usage: scripts/docs.sh [OUTPUT_DIR [INCLUDE_DIR...]]
-#   defaults: build/docs and src/include
+#   defaults: build/docs, and the current deliverable's headers
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 output="$(realpath -m "${1:-$root/build/docs}")"
 shift || true
 inputs=("$@")
-[ "${#inputs[@]}" -gt 0 ] || inputs=("$root/src/include")
+[ "${#inputs[@]}" -gt 0 ] || inputs=("$root/src/current/include" "$root/src/common/include")
 version="$(sed -n 's/^#define KAVRA_VERSION_STRING "\(.*\)"$/\1/p' "${inputs[@]/%//KavraVersion.h}" 2>/dev/null || true)"
 mkdir -p "$output"
 warnings="$(

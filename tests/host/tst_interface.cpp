@@ -1,35 +1,17 @@
 // The binary contract: the declaration order of the exported interfaces, and
 // every position of IKavraBrowser called through the interface, including
 // with the bad input a host may pass.
+#include "DeclaredOperations.h"
 #include "HostHarness.h"
 #include "RecordingListener.h"
 #include "StderrCapture.h"
 
 #include <Kavra.h>
 
-#include <QFile>
-#include <QRegularExpression>
 #include <QtTest>
 
 using namespace KAVRA;
 using namespace KAVRA::Test;
-
-namespace {
-
-QStringList declaredOperations(const QString &header)
-{
-    QFile file(QStringLiteral(KAVRA_INCLUDE_DIR "/") + header);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList names;
-    const QRegularExpression virtualOperation(QStringLiteral("virtual\\s+[^;{(]*?(~?\\w+)\\s*\\("));
-    auto it = virtualOperation.globalMatch(QString::fromUtf8(file.readAll()));
-    while (it.hasNext())
-        names << it.next().captured(1);
-    return names;
-}
-
-} // namespace
 
 class tst_Interface : public QObject
 {
@@ -79,7 +61,7 @@ void tst_Interface::declarationOrder()
 {
     QFETCH(QString, header);
     QFETCH(QStringList, expected);
-    QCOMPARE(declaredOperations(header), expected);
+    QCOMPARE(declaredOperations(QStringLiteral(KAVRA_INCLUDE_DIR "/") + header), expected);
 }
 
 void tst_Interface::everyBrowserPositionWithNeutralInput()

@@ -28,7 +28,7 @@ void tst_ListenerList::notifyAllInOrderWithDuplicates()
 {
     std::vector<std::string> journal;
     RecordingListener a("a", &journal), b("b", &journal);
-    ListenerList list;
+    ListenerList<IKavraBrowserListener> list;
     list.add(&a);
     list.add(&b);
     list.add(&a);
@@ -41,7 +41,7 @@ void tst_ListenerList::notifyAllInOrderWithDuplicates()
 void tst_ListenerList::removeTakesEveryOccurrence()
 {
     RecordingListener a, never;
-    ListenerList list;
+    ListenerList<IKavraBrowserListener> list;
     list.add(&a);
     list.add(&a);
     list.remove(&never);
@@ -55,7 +55,7 @@ void tst_ListenerList::changesDuringWalkWaitForNextEvent()
 {
     std::vector<std::string> journal;
     RecordingListener a("a", &journal), b("b", &journal), late("late", &journal);
-    ListenerList list;
+    ListenerList<IKavraBrowserListener> list;
     list.add(&a);
     list.add(&b);
     // a removes itself and adds another listener from inside its callback.
@@ -75,7 +75,7 @@ void tst_ListenerList::untilFalse()
 {
     RecordingListener a, b, c;
     b.downloadAnswer = false;
-    ListenerList list;
+    ListenerList<IKavraBrowserListener> list;
     for (RecordingListener *l : { &a, &b, &c })
         list.add(l);
     list.untilFalse([](IKavraBrowserListener *l) { return l->OnDownloadRequested(); });
@@ -86,7 +86,7 @@ void tst_ListenerList::untilFalse()
 
 void tst_ListenerList::lastAnswer()
 {
-    ListenerList list;
+    ListenerList<IKavraBrowserListener> list;
     auto call = [](IKavraBrowserListener *l) { return l->OnScriptCommand("cmd"); };
     QCOMPARE(list.lastAnswer(call), std::string());
     RecordingListener a, b;
@@ -116,7 +116,7 @@ void tst_ListenerList::firstTrue()
     QFETCH(bool, result);
     QFETCH(int, asked);
     std::vector<std::unique_ptr<RecordingListener>> listeners;
-    ListenerList list;
+    ListenerList<IKavraBrowserListener> list;
     for (bool answer : answers) {
         listeners.emplace_back(new RecordingListener);
         listeners.back()->confirmAnswer = answer;
@@ -132,7 +132,7 @@ void tst_ListenerList::firstTrue()
 
 void tst_ListenerList::firstAnswer()
 {
-    ListenerList list;
+    ListenerList<IKavraBrowserListener> list;
     std::string answer = "untouched";
     auto call = [](IKavraBrowserListener *l) { return l->OnChooseFile("old"); };
     QVERIFY(!list.firstAnswer(call, answer));
@@ -169,7 +169,7 @@ void tst_ListenerList::firstAccepted()
     QFETCH(bool, accepted);
     QFETCH(QString, answer);
     std::vector<std::unique_ptr<RecordingListener>> listeners;
-    ListenerList list;
+    ListenerList<IKavraBrowserListener> list;
     for (int i = 0; i < accepts.size(); ++i) {
         listeners.emplace_back(new RecordingListener);
         listeners.back()->promptAccepts = accepts[i];
@@ -193,14 +193,14 @@ void tst_ListenerList::firstAccepted()
 void tst_ListenerList::walkingIsVisibleInsideCallbacks()
 {
     RecordingListener a;
-    ListenerList list;
+    ListenerList<IKavraBrowserListener> list;
     list.add(&a);
     bool inside = false;
-    a.onCall = [&](const std::string &) { inside = ListenerList::walking(); };
-    QVERIFY(!ListenerList::walking());
+    a.onCall = [&](const std::string &) { inside = ListenerWalk::walking(); };
+    QVERIFY(!ListenerWalk::walking());
     list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
     QVERIFY(inside);
-    QVERIFY(!ListenerList::walking());
+    QVERIFY(!ListenerWalk::walking());
 }
 
 KAVRA_UNIT_TEST_MAIN(tst_ListenerList)

@@ -1,4 +1,4 @@
-#include "ListenerList.h"
+#include "BrowserPageHooks.h"
 #include "page/NewWindowCatcher.h"
 #include "page/WebPage.h"
 
@@ -15,8 +15,8 @@ namespace {
 class OpeningPage : public WebPage
 {
 public:
-    explicit OpeningPage(const ListenerList *listeners)
-        : WebPage(nullptr, listeners)
+    explicit OpeningPage(PageHooks *hooks)
+        : WebPage(nullptr, hooks)
     { }
 
     QWebPage *createWindow(WebWindowType type, const QUrl &url) override
@@ -52,8 +52,9 @@ private Q_SLOTS:
 
 void tst_NewWindowCatcher::openedWindowShowsTheRequestedUrl()
 {
-    ListenerList listeners;
-    OpeningPage page(&listeners);
+    ListenerList<IKavraBrowserListener> listeners;
+    BrowserPageHooks hooks(listeners);
+    OpeningPage page(&hooks);
     QWebPage window;
     page.window = &window;
     page.setViewportSize(QSize(200, 200));

@@ -1,0 +1,36 @@
+#ifndef KAVRA_PAGEHOOKS_H
+#define KAVRA_PAGEHOOKS_H
+
+#include <QWebPage>
+
+class QString;
+class QUrl;
+
+namespace KAVRA {
+
+// Everything a WebPage hands on to the host, in the page's own terms. Each
+// deliverable implements it over its own listener contract, so the page, which
+// both deliverables share, never calls a listener itself.
+class PageHooks
+{
+public:
+    virtual ~PageHooks() = default;
+
+    // A null text: nobody chose; an empty one: the host chose no file.
+    virtual QString chooseFile(const QString &oldFile) = 0;
+    virtual void alert(const QString &message) = 0;
+    virtual bool confirm(const QString &message) = 0;
+    // False when nobody accepted; *result is then left as it is.
+    virtual bool prompt(const QString &message, const QString &defaultValue, QString *result) = 0;
+    virtual void consoleMessage(const QString &message, int lineNumber, const QString &sourceId)
+        = 0;
+    // The page the new window shows, or null for no window. The URL is empty
+    // when the window has none, or when the page does not learn it.
+    virtual QWebPage *newWindowRequested(QWebPage::WebWindowType type, const QUrl &url) = 0;
+    // A navigation the page itself asked for (not one the host started).
+    virtual void navigationRequested() = 0;
+};
+
+} // namespace KAVRA
+
+#endif

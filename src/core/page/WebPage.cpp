@@ -1,0 +1,94 @@
+#include "WebPage.h"
+
+#include "NewWindowCatcher.h"
+#include "PageHooks.h"
+#include "PluginDetector.h"
+
+#include <QUrl>
+
+namespace KAVRA {
+
+const char WebPage::ErrorDocument[]
+    = "<html><head><title>Failed loading page</title></head><body></body></html>";
+
+WebPage::WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options)
+    : QWebPage(parent)
+    , m_hooks(hooks)
+    , m_options(options)
+{
+    setPluginFactory(new PluginDetector(this));
+}
+
+WebPage::~WebPage() = default;
+
+bool WebPage::extension(Extension extension, const ExtensionOption *option, ExtensionReturn *output)
+{
+    if (!m_options.errorPage)
+        return QWebPage::extension(extension, option, output);
+    if (output)
+        static_cast<ErrorPageExtensionReturn *>(output)->content = QByteArray(ErrorDocument);
+    return true;
+}
+
+bool WebPage::supportsExtension(Extension extension) const
+{
+    if (!m_options.errorPage)
+        return QWebPage::supportsExtension(extension);
+    return extension == ErrorPageExtension;
+}
+
+QWebPage *WebPage::createWindow(WebWindowType type)
+{
+    if (!m_options.catchNewWindows)
+        return createWindow(type, QUrl());
+    return new NewWindowCatcher(this, type);
+}
+
+QWebPage *WebPage::createWindow(WebWindowType type, const QUrl &url)
+{
+    return m_hooks->newWindowRequested(type, url);
+}
+
+bool WebPage::acceptNavigationRequest(
+    QWebFrame *frame, const QNetworkRequest &request, NavigationType type)
+{
+    if (m_options.reportNavigation && type != NavigationTypeOther)
+        m_hooks->navigationRequested();
+    return QWebPage::acceptNavigationRequest(frame, request, type);
+}
+
+QString WebPage::chooseFile(QWebFrame *, const QString &oldFile)
+{
+    return m_hooks->chooseFile(oldFile);
+}
+
+void WebPage::javaScriptAlert(QWebFrame *, const QString &message)
+{
+    m_hooks->alert(message);
+}
+
+bool WebPage::javaScriptConfirm(QWebFrame *, const QString &message)
+{
+    return m_hooks->confirm(message);
+}
+
+bool WebPage::javaScriptPrompt(
+    QWebFrame *, const QString &message, const QString &defaultValue, QString *result)
+{
+    return m_hooks->prompt(message, defaultValue, result);
+}
+
+void WebPage::javaScriptConsoleMessage(
+    const QString &message, int lineNumber, const QString &sourceId)
+{
+    m_hooks->consoleMessage(message, lineNumber, sourceId);
+}
+
+QString WebPage::userAgentForUrl(const QUrl &url) const
+{
+    if (!m_userAgent.isNull())
+        return m_userAgent;
+    return QWebPage::userAgentForUrl(url);
+}
+
+} // namespace KAVRA

@@ -1,0 +1,76 @@
+#ifndef KAVRA_WEBPAGE_H
+#define KAVRA_WEBPAGE_H
+
+#include <QWebPage>
+
+namespace KAVRA {
+
+class PageHooks;
+
+// Where the contracts differ in what a WebPage does, as values; the defaults
+// are the current library's.
+struct PageOptions
+{
+    // A failed load shows WebPage::ErrorDocument rather than the engine's own
+    // handling.
+    bool errorPage = true;
+    // Navigation requests of the page reach the hooks.
+    bool reportNavigation = true;
+    // New windows are caught by a NewWindowCatcher, so that the hooks learn
+    // the URL; otherwise they get the window type alone, and the page they
+    // return shows the new window.
+    bool catchNewWindows = true;
+};
+
+// The page of one browser. The engine asks it what to do where an off-screen
+// browser has no user interface; it answers load failures with a blank page
+// and the user agent from a stored text, and hands every other question to
+// its hooks, which each deliverable implements over its own listeners. It
+// holds no policy of its own. Its plugin factory is a PluginDetector, which
+// announces the plugins the host renders.
+class WebPage : public QWebPage
+{
+    Q_OBJECT
+
+public:
+    // The hooks must outlive the page.
+    WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options = PageOptions());
+    ~WebPage() override;
+
+    // A null text brings the engine's default back; an empty one is sent as is.
+    void setUserAgent(const QString &userAgent) { m_userAgent = userAgent; }
+    QString userAgent() const { return m_userAgent; }
+
+    static const char ErrorDocument[];
+
+    bool extension(Extension extension, const ExtensionOption *option = nullptr,
+        ExtensionReturn *output = nullptr) override;
+    bool supportsExtension(Extension extension) const override;
+
+    // What the engine calls for a new window, with the URL the window is to
+    // show (empty when it has none); a null result opens no window. The host
+    // needs the URL to open the window itself.
+    virtual QWebPage *createWindow(WebWindowType type, const QUrl &url);
+
+protected:
+    QWebPage *createWindow(WebWindowType type) override;
+    bool acceptNavigationRequest(
+        QWebFrame *frame, const QNetworkRequest &request, NavigationType type) override;
+    QString chooseFile(QWebFrame *originatingFrame, const QString &oldFile) override;
+    void javaScriptAlert(QWebFrame *originatingFrame, const QString &message) override;
+    bool javaScriptConfirm(QWebFrame *originatingFrame, const QString &message) override;
+    bool javaScriptPrompt(QWebFrame *originatingFrame, const QString &message,
+        const QString &defaultValue, QString *result) override;
+    void javaScriptConsoleMessage(
+        const QString &message, int lineNumber, const QString &sourceId) override;
+    QString userAgentForUrl(const QUrl &url) const override;
+
+private:
+    PageHooks *m_hooks;
+    PageOptions m_options;
+    QString m_userAgent;
+};
+
+} // namespace KAVRA
+
+#endif

@@ -1,0 +1,160 @@
+#include "BrowserManager.h"
+
+#include "BrowserManagerPrivate.h"
+#include "BrowserTimerQT.h"
+#include "KavraBrowserQt.h"
+#include "manager/ManagerServices.h"
+#include "network/CookieJar.h"
+#include "network/NetworkAccessManager.h"
+#include "page/WebPage.h"
+#include "platform/PlatformServices.h"
+#include "render/KavraStyle.h"
+#include "render/KavraWebView.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QNetworkDiskCache>
+#include <QNetworkProxyFactory>
+#include <QPixmapCache>
+#include <QTimer>
+#include <QWebSettings>
+
+#include <cstdio>
+
+namespace KAVRA {
+
+namespace {
+
+const char SourcePath[] = ".\\src\\BrowserManagerQt";
+
+bool s_eventLoopRunning = false;
+
+} // namespace
+
+BrowserManager::BrowserManager()
+    : d(new BrowserManagerPrivate)
+{ }
+
+BrowserManager::~BrowserManager()
+{
+    delete d;
+}
+
+BrowserManager &BrowserManager::operator=(const BrowserManager &other)
+{
+    d = other.d;
+    return *this;
+}
+
+void BrowserManager::Initialize(int argc, char **argv)
+{
+    if (!d)
+        return;
+    s_eventLoopRunning = true;
+    bool created = false;
+    d->m_application = ManagerServices::application(argc, argv, &created);
+    if (created) {
+        d->m_ownsApplication = true;
+        d->createRenderHost();
+    }
+    if (qobject_cast<QApplication *>(d->m_application))
+        QApplication::setStyle(new KavraStyle);
+
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    d->m_cookieJar = ManagerServices::createCookieJar(d);
+    d->m_diskCache = ManagerServices::createDiskCache(d);
+    QPixmapCache::setCacheLimit(51200);
+}
+
+IKavraBrowser *BrowserManager::CreateBrowser()
+{
+    fprintf(stderr, "\n%s::%s(%d)\tcalled\n\n", SourcePath, "KAVRA::BrowserManager::CreateBrowser",
+        138);
+    fflush(stderr);
+    if (!d || !qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qWarning("KAVRA::BrowserManager::CreateBrowser needs Initialize and a QApplication");
+        return nullptr;
+    }
+    // A host that brought its own application object gets its render host now.
+    d->createRenderHost();
+
+    NetworkAccessManager *networkAccessManager = new NetworkAccessManager;
+    networkAccessManager->setCookieJar(d->m_cookieJar);
+    // The jar is shared: no browser may take it down with its network access.
+    d->m_cookieJar->setParent(d);
+    if (d->m_diskCache)
+        d->m_diskCache->setParent(d);
+
+    fprintf(stderr, "\n%s::%s(%d)\tcreating KavraBrowser\n\n", SourcePath,
+        "KAVRA::BrowserManager::CreateBrowser", 154);
+    fflush(stderr);
+    KavraBrowser *browser = new KavraBrowser(networkAccessManager);
+    networkAccessManager->setParent(browser->page());
+    d->scene()->addItem(browser->webView());
+    browser->webView()->setPos(0, 0);
+    browser->webView()->setFocus(Qt::OtherFocusReason);
+    d->adoptBrowser(browser);
+    return browser;
+}
+
+void BrowserManager::DestroyBrowser(IKavraBrowser *browser, bool immediate)
+{
+    fprintf(stderr, "----destroying browser %p (immediate %d)\n", static_cast<void *>(browser),
+        immediate ? 1 : 0);
+    if (!browser)
+        return;
+    KavraBrowser *instance = static_cast<KavraBrowser *>(browser);
+    KavraWebView *view = instance->webView();
+    if (view && view->scene())
+        view->scene()->removeItem(view);
+    if (immediate)
+        delete instance;
+    else
+        instance->deleteLater();
+    fprintf(stderr, "----destroying browser %p 4\n", static_cast<void *>(browser));
+}
+
+void BrowserManager::PumpEvents()
+{
+    ManagerServices::processPendingEvents();
+}
+
+void BrowserManager::RunEventLoop()
+{
+    if (d)
+        d->showRenderHost();
+    while (s_eventLoopRunning) {
+        if (!ManagerServices::processPendingEvents())
+            PlatformServices::sleepMilliseconds(50);
+    }
+}
+
+void BrowserManager::Shutdown(bool immediate)
+{
+    fprintf(stderr, "browser manager shutdown (immediate %d)\n", immediate ? 1 : 0);
+    QWebSettings::clearMemoryCaches();
+    if (d) {
+        if (immediate)
+            delete d;
+        else
+            d->deleteLater();
+    }
+    d = nullptr;
+    s_eventLoopRunning = false;
+}
+
+ITimer *BrowserManager::CreateTimer(
+    TimerCallback callback, int interval, bool singleShot, void *userData)
+{
+    return new BrowserTimerQT(callback, interval, singleShot, userData);
+}
+
+void BrowserManager::DisposeTimer(ITimer *timer)
+{
+    if (!timer)
+        return;
+    BrowserTimerQT *object = static_cast<BrowserTimerQT *>(timer);
+    QTimer::singleShot(0, object, &BrowserTimerQT::Dispose);
+}
+
+} // namespace KAVRA

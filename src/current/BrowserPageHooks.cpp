@@ -1,0 +1,21 @@
+#include "BrowserPageHooks.h"
+
+#include <QUrl>
+
+namespace KAVRA {
+
+QWebPage *BrowserPageHooks::newWindowRequested(QWebPage::WebWindowType type, const QUrl &url)
+{
+    const QByteArray text = url.toString().toUtf8();
+    const bool modal = type == QWebPage::WebModalDialog;
+    m_listeners.notifyAll(
+        [&](IKavraBrowserListener *l) { l->OnNewWindowRequested(modal, text.constData()); });
+    return nullptr;
+}
+
+void BrowserPageHooks::navigationRequested()
+{
+    m_listeners.notifyAll([](IKavraBrowserListener *l) { l->OnNavigationRequested(); });
+}
+
+} // namespace KAVRA

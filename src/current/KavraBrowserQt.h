@@ -1,0 +1,174 @@
+#ifndef KAVRA_KAVRABROWSERQT_H
+#define KAVRA_KAVRABROWSERQT_H
+
+#include "BrowserPageHooks.h"
+#include "IKavraBrowser.h"
+#include "ListenerList.h"
+
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSharedPointer>
+#include <QUrl>
+#include <QVector>
+#include <QWebElement>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkDiskCache;
+class QNetworkReply;
+class QTimer;
+class QWebFrame;
+class QWebHistoryItem;
+class KavraJavaScriptObject;
+
+namespace KAVRA {
+
+class FpsCounter;
+class KavraWebView;
+class WebPage;
+
+// One off-screen browser: a web view with its page and network access, the
+// host's listeners, and the state the host's operations work on.
+class KavraBrowser : public QObject, public IKavraBrowser
+{
+    Q_OBJECT
+
+public:
+    KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject *parent = nullptr);
+    ~KavraBrowser() override;
+
+    KavraWebView *webView() const { return m_webView; }
+    WebPage *page() const;
+    // Renders the element alone (null: the page again); used by plugin widgets.
+    void setFullScreenElement(const QWebElement &element, bool copy);
+
+    void Init(int width, int height, const char *cookieFile, const char *localStoragePath,
+        bool scriptObject, int reserved) override;
+    void Close() override;
+    void AddListener(IKavraBrowserListener *listener) override;
+    void RemoveListener(IKavraBrowserListener *listener) override;
+    void SetProxy(
+        const char *host, int port, int type, const char *user, const char *password) override;
+    void SetGlobalSurface(void *surface) override;
+    void SetUserAgent(const char *userAgent) override;
+    void Resize(int width, int height) override;
+    void SetCacheDirectory(const char *directory, int maxSizeMB) override;
+    void ClearCache() override;
+    bool SetCookie(
+        const char *domain, const char *name, const char *value, int expiresInSeconds) override;
+    bool DeleteCookie(const char *name) override;
+    void ClearCookies() override;
+    std::string GetCookie(const char *name) override;
+    std::vector<std::pair<std::string, std::string>> GetCookies() override;
+    void LoadURL(const char *url) override;
+    void MouseMove(int x, int y, int reserved) override;
+    void MouseDown(int x, int y, int reserved) override;
+    void MouseUp(int x, int y, int reserved) override;
+    void MouseClick(int x, int y, int flags) override;
+    void MouseWheelXY(int deltaX, int deltaY, int reserved) override;
+    void MouseWheel(int direction, int delta, int reserved) override;
+    void KeyDown(int key, int modifiers) override;
+    void KeyUp(int key, int modifiers) override;
+    void ScrollBy(int dx, int dy) override;
+    void Scroll(int direction, int amount) override;
+    void Reload() override;
+    bool FocusNext() override;
+    bool FocusPrevious() override;
+    int GetHistoryCount() override;
+    std::string GetBackURL() override;
+    std::string GetForwardURL() override;
+    void Back() override;
+    void Forward() override;
+    void Stop() override;
+    void Focus() override;
+    void Repaint() override;
+    std::string ExecuteJavaScript(const char *script) override;
+    std::string GetURL() override;
+    std::string GetTitle() override;
+    void SetZoom(double percent) override;
+    double GetZoom() override;
+    void SetScrollPosition(int x, int y) override;
+    void GetScrollPosition(int *x, int *y, int *width, int *height) override;
+    std::string GetMetaContent(const char *name) override;
+    int GetSurfaceStride() override;
+    unsigned char *GetSurfaceData() override;
+    void SaveThumbnail(const char *fileName, int width, int height) override;
+    void *GetBrowserNativeHandle() override;
+    std::vector<KavraPluginWidget> GetPluginWidgets() override;
+    KavraHTMLControl HitTest(int x, int y) override;
+    std::vector<KavraHTMLControl *> GetHTMLControls(ControlType type) override;
+    IKavraBrowser *CreateInspector(bool show) override;
+    void SetConfig(const char *key, bool value) override;
+    void SetConfig(const char *key, int value) override;
+    void SetConfig(const char *key, float value) override;
+    int GetWidth() override;
+    int GetHeight() override;
+    void GetContentsSize(int *width, int *height) override;
+
+public Q_SLOTS:
+    void executeInKavra(QString script);
+    QString executeMediaAction(QString script);
+    void tester();
+    void notifyOnDirty(QRect rect);
+    void invalidateRect(QRect rect);
+    void addRect(QRect rect);
+
+protected Q_SLOTS:
+    void contentsChanged();
+    void databaseQuotaExceeded(QWebFrame *frame, QString databaseName);
+    void downloadRequested(QNetworkRequest request);
+    void frameCreated(QWebFrame *frame);
+    void geometryChangeRequested(QRect geom);
+    void linkClicked(QUrl url);
+    void linkHovered(QString link, QString title, QString textContent);
+    void loadFinished(bool ok);
+    void loadProgress(int progress);
+    void loadStarted();
+    void menuBarVisibilityChangeRequested(bool visible);
+    void microFocusChanged();
+    void printRequested(QWebFrame *frame);
+    void debugRepaintRequested(QRect dirtyRect);
+    void restoreFrameStateRequested(QWebFrame *frame);
+    void saveFrameStateRequested(QWebFrame *frame, QWebHistoryItem *item);
+    void scrollRequested(int dx, int dy, QRect rectToScroll);
+    void selectionChanged();
+    void statusBarMessage(QString text);
+    void statusBarVisibilityChangeRequested(bool visible);
+    void toolBarVisibilityChangeRequested(bool visible);
+    void unsupportedContent(QNetworkReply *reply);
+    void windowCloseRequested();
+    void contentsSizeChanged(QSize size);
+    void iconChanged();
+    void initialLayoutCompleted();
+    void javaScriptWindowObjectCleared();
+    void titleChanged(QString title);
+    void urlChanged(QUrl url);
+    void pluginCreated(QWebElement pluginElement, void *);
+    void creatingRequest(QUrl url);
+    void requestError();
+    void sslErrors();
+    void workaroundForPluginDrawingBug();
+    void repaintCollectorChanged();
+
+private:
+    void destroyWebView();
+
+    KavraWebView *m_webView = nullptr;
+    QTimer *m_frameTimer = nullptr;
+    ListenerList<IKavraBrowserListener> m_listeners;
+    BrowserPageHooks m_pageHooks { m_listeners };
+    QVector<KavraPluginWidget> m_pluginWidgets;
+    QPoint m_pointer;
+    Qt::MouseButtons m_mouseButtons = Qt::NoButton;
+    QSharedPointer<QNetworkDiskCache> m_diskCache;
+    KavraJavaScriptObject *m_scriptObject = nullptr;
+    QWebElement m_fullScreenElement;
+    std::unique_ptr<FpsCounter> m_testCounter;
+};
+
+} // namespace KAVRA
+
+#endif

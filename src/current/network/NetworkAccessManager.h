@@ -1,0 +1,39 @@
+#ifndef KAVRA_NETWORKACCESSMANAGER_H
+#define KAVRA_NETWORKACCESSMANAGER_H
+
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslError>
+#include <QUrl>
+
+// The network access of one browser's page. Every reply gets a bounded read
+// buffer and an error hook, and every request is announced before the page
+// sees the reply.
+class NetworkAccessManager : public QNetworkAccessManager
+{
+    Q_OBJECT
+
+public:
+    // Unread data a reply may hold before Qt stops reading from the network.
+    static const qint64 ReadBufferSize = 20971520;
+
+    explicit NetworkAccessManager(QObject *parent = nullptr);
+
+Q_SIGNALS:
+    void creatingRequest(QUrl url);
+    void onRequestError();
+    void onSslErrors();
+
+protected:
+    QNetworkReply *createRequest(
+        Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override;
+
+private Q_SLOTS:
+    void onSslErrors(QNetworkReply *reply, const QList<QSslError> &errors);
+    void onReplyError(QNetworkReply::NetworkError code);
+    void onReplyProgress(qint64 bytesReceived, qint64 bytesTotal);
+    void onReplyDone();
+};
+
+#endif

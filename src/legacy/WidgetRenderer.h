@@ -1,0 +1,110 @@
+#ifndef KAVRA_WIDGETRENDERER_H
+#define KAVRA_WIDGETRENDERER_H
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QWebElement>
+
+class QTimer;
+class QWebPage;
+
+namespace KAVRA {
+
+class RepaintCollector;
+
+// Renders a page straight into a surface image, without a view or a scene:
+// the page's repaint requests are united by a collector and rendered on the
+// next event pass (or by a throttle timer), its scroll requests move the
+// pixels that stay visible and render only what appears, and the browser
+// renders on request. Rendering happens inside these calls and slots, and the
+// client hears of every change before they return.
+class WidgetRenderer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static const QImage::Format SurfaceFormat = QImage::Format_ARGB32_Premultiplied;
+
+    // Told synchronously; the browser walks its listeners. A client may
+    // destroy the renderer from inside a call.
+    class Client
+    {
+    public:
+        // The render step painted rect: OnDirty, and OnPluginDirty for the
+        // plugins in rect.
+        virtual void surfaceRendered(const QRect &rect) = 0;
+        // The pixels changed outside a render step (a scroll, the end of full
+        // screen): OnDirty alone.
+        virtual void surfaceChanged() = 0;
+
+    protected:
+        ~Client() = default;
+    };
+
+    // The page may go first; the renderer then paints nothing.
+    WidgetRenderer(QWebPage *page, Client *client, QObject *parent = nullptr);
+    ~WidgetRenderer() override;
+
+    // Page changes and scrolls render from now on. Safe to repeat.
+    void connectPage();
+
+    // One image object for the renderer's life, whose contents Resize and
+    // setGlobalSurface replace, so whoever holds it sees the current surface.
+    QSharedPointer<QImage> surface() const { return m_surface; }
+    // The surface's first byte, null for an empty surface. Never detaches the
+    // image, which would move a host surface into memory of our own.
+    uchar *pixels() const;
+
+    // Sizes the page's viewport (negative counts as 0) and renders it whole.
+    // The surface grows to fit and never shrinks; over host memory it always
+    // takes the new size.
+    void resize(int width, int height);
+    // Paints from now on into memory (rows width x 4 bytes, at the viewport's
+    // size), or, for null, makes the surface empty until the next resize.
+    void setGlobalSurface(void *memory);
+    // The render step: the page's contents (no scroll bars) clipped to rect,
+    // or the full-screen element alone, then surfaceRendered(rect).
+    void render(const QRect &rect);
+
+    // framesPerSecond > 0 renders collected changes at most that often (capped
+    // at 1000); 0 or less renders what is pending now and then every change
+    // on the next event pass.
+    void setThrottle(int framesPerSecond);
+    // Milliseconds between throttled renders; 0 when not throttled.
+    int throttleInterval() const;
+    // Off: the page's repaint requests are ignored. On: they are collected
+    // again and the whole surface is rendered at once.
+    void setRepaintTracking(bool on);
+
+    // A non-null element is rendered alone from the next render step on;
+    // null goes back to the page with a whole render and one more change.
+    void setFullScreenElement(const QWebElement &element);
+    QWebElement fullScreenElement() const { return m_fullScreenElement; }
+
+    RepaintCollector *collector() const { return m_collector; }
+
+public Q_SLOTS:
+    // Renders what the collector holds, if anything.
+    void flush();
+    // The page's scrollRequested: dx, dy in pixels, rectToScroll in view
+    // coordinates.
+    void scroll(int dx, int dy, const QRect &rectToScroll);
+
+private:
+    QImage imageOverGlobalSurface() const;
+
+    QPointer<QWebPage> m_page;
+    Client *m_client;
+    RepaintCollector *m_collector;
+    QTimer *m_throttle;
+    QSharedPointer<QImage> m_surface;
+    void *m_globalSurface = nullptr;
+    QSize m_viewportSize;
+    QWebElement m_fullScreenElement;
+};
+
+} // namespace KAVRA
+
+#endif

@@ -1,0 +1,13 @@
+// Everything a host needs, in one include.
+#ifndef KAVRA_KAVRA_H
+#define KAVRA_KAVRA_H
+
+#include "BrowserManager.h"
+#include "ControlType.h"
+#include "IKavraBrowser.h"
+#include "IKavraBrowserListener.h"
+#include "ITimer.h"
+#include "KavraHTMLControl.h"
+#include "KavraPluginWidget.h"
+
+#endif

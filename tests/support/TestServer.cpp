@@ -7,6 +7,9 @@
 #include <QHostAddress>
 #include <QMimeDatabase>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 namespace KAVRA {
 namespace Test {
@@ -138,10 +141,34 @@ void TestServer::readFrom(QTcpSocket *socket)
         for (const auto &header : response.headers)
             reply += header.first + ": " + header.second + "\r\n";
         reply += "\r\n";
-        if (request.method != "HEAD")
-            reply += response.body;
         socket->write(reply);
+        if (request.method == "HEAD")
+            continue;
+        const QByteArray path = request.path.split('?').first();
+        if (response.pieceBytes > 0) {
+            sendPaced(socket, path, response);
+        } else {
+            socket->write(response.body);
+            m_bodyBytesSent[path] += response.body.size();
+        }
     }
+}
+
+void TestServer::sendPaced(QTcpSocket *socket, const QByteArray &path, const HttpResponse &response)
+{
+    QTimer *timer = new QTimer(socket);
+    const std::shared_ptr<int> offset = std::make_shared<int>(0);
+    const QByteArray body = response.body;
+    const int piece = response.pieceBytes;
+    connect(timer, &QTimer::timeout, socket, [this, socket, timer, offset, body, piece, path] {
+        const QByteArray next = body.mid(*offset, piece);
+        socket->write(next);
+        *offset += next.size();
+        m_bodyBytesSent[path] += next.size();
+        if (*offset >= body.size())
+            timer->deleteLater();
+    });
+    timer->start(response.pieceIntervalMs);
 }
 
 HttpResponse TestServer::respond(const HttpRequest &request)

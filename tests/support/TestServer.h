@@ -32,6 +32,10 @@ struct HttpResponse
     QByteArray contentType = "text/html; charset=utf-8";
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // A body sent in pieces of this many bytes, one piece per interval, as
+    // a slow server sends it; 0 sends it at once.
+    int pieceBytes = 0;
+    int pieceIntervalMs = 0;
 
     static HttpResponse html(const QByteArray &body);
     static HttpResponse redirect(const QByteArray &location, int status = 302);
@@ -60,6 +64,8 @@ public:
     // The requests whose path (without query) is the given one.
     QList<HttpRequest> requestsFor(const QByteArray &path) const;
     void clearRequests() { m_requests.clear(); }
+    // Body bytes written so far for the path (without query), paced or not.
+    qint64 bodyBytesSent(const QByteArray &path) const { return m_bodyBytesSent.value(path); }
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;
@@ -70,10 +76,12 @@ protected:
 private:
     void readFrom(QTcpSocket *socket);
     HttpResponse respond(const HttpRequest &request);
+    void sendPaced(QTcpSocket *socket, const QByteArray &path, const HttpResponse &response);
 
     QHash<QByteArray, std::function<HttpResponse(const HttpRequest &)>> m_routes;
     QList<HttpRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    QHash<QByteArray, qint64> m_bodyBytesSent;
 };
 
 } // namespace Test

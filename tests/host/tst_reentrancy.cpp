@@ -88,10 +88,6 @@ bool endsBrowser(Action action)
         || action == Action::DestroyNow;
 }
 
-// The check page's background, rgb(10, 120, 200), as premultiplied BGRA bytes;
-// the events page is white.
-const unsigned char SolidBgra[4] = { 200, 120, 10, 255 };
-
 // Time after the call for loads, deferred work and late notifications to
 // happen, and the least number of passes in it.
 const int SettleMs = 300;
@@ -107,7 +103,7 @@ std::string joined(const std::vector<std::string> &calls, size_t from)
     return text;
 }
 
-// A browser loads the check page and paints it.
+// A browser loads solid.html and paints it (the events page is white).
 struct PaintCheck
 {
     RecordingListener listener;

@@ -15,13 +15,6 @@
 using namespace KAVRA;
 using namespace KAVRA::Test;
 
-namespace {
-
-// The solid fixture's background, rgb(10, 120, 200), as premultiplied BGRA bytes.
-const unsigned char SolidBgra[4] = { 200, 120, 10, 255 };
-
-} // namespace
-
 class tst_Rendering : public QObject
 {
     Q_OBJECT

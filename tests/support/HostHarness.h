@@ -62,6 +62,9 @@ bool loadAndWait(
 // green, red, alpha); false while there is no surface.
 bool pixelIs(IKavraBrowser *browser, int x, int y, const unsigned char *bgra);
 
+// The background of solid.html, rgb(10, 120, 200), as premultiplied BGRA bytes.
+extern const unsigned char SolidBgra[4];
+
 // main() for host tests: a fresh data directory per process, a headless
 // platform unless one was chosen, and no Qt application object yet (the
 // library makes one at the first Initialize).

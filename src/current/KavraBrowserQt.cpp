@@ -215,8 +215,7 @@ void KavraBrowser::SetCacheDirectory(const char *directory, int maxSizeMB)
     // The previous cache is released only now, so naming the same directory
     // again keeps the same cache object.
     m_diskCache = CacheRegistry::cacheFor(fromLatin1(directory), maxSizeMB);
-    // The manager deletes the wrapper it held before.
-    page()->networkAccessManager()->setCache(new CacheWrapper(m_diskCache.data()));
+    CacheWrapper::attach(page()->networkAccessManager(), m_diskCache);
 }
 
 void KavraBrowser::ClearCache()

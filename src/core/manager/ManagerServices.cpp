@@ -11,15 +11,20 @@
 #include <QStandardPaths>
 
 #include <cstring>
+#include <vector>
 
 namespace KAVRA {
 namespace ManagerServices {
 
 namespace {
 
-// QApplication keeps a reference to the count for its whole life.
+// QApplication keeps a reference to the count, and the array, for its whole
+// life.
 int s_argumentCount = 0;
 bool s_argumentCountStored = false;
+std::vector<char *> s_arguments;
+char s_platformOption[] = "-platform";
+char s_offscreen[] = "offscreen";
 
 bool platformChosen(int argc, char **argv)
 {
@@ -53,12 +58,20 @@ QCoreApplication *application(int argc, char **argv, bool *created)
     if (!s_argumentCountStored) {
         s_argumentCount = argc;
         s_argumentCountStored = true;
+        // Without a display Qt would abort here; the host's own choice of
+        // platform (argv or environment) always wins. The choice is made on
+        // the application's own command line, not in the environment, which
+        // every process the host starts would inherit.
+        if (PlatformServices::displayUnavailable() && !platformChosen(argc, argv)) {
+            s_arguments.assign(argv, argv + (argv ? qMax(argc, 0) : 0));
+            s_arguments.push_back(s_platformOption);
+            s_arguments.push_back(s_offscreen);
+            s_argumentCount = int(s_arguments.size());
+            s_arguments.push_back(nullptr);
+        }
     }
-    // Without a display Qt would abort here; the host's own choice of
-    // platform (argv or environment) always wins.
-    if (PlatformServices::displayUnavailable() && !platformChosen(argc, argv))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication *application = new QApplication(s_argumentCount, argv);
+    char **arguments = s_arguments.empty() ? argv : s_arguments.data();
+    QCoreApplication *application = new QApplication(s_argumentCount, arguments);
     QCoreApplication::setApplicationName(QStringLiteral("KavraBrowser"));
     *created = true;
     return application;

@@ -23,7 +23,8 @@ QString storagePath(const QString &name);
 // "KavraBrowser" is made over the host's arguments (the count of the first
 // such call is kept for good: the application refers to it for its whole
 // life), on the offscreen platform when no display is there and the host
-// chose no platform itself; *created then tells so.
+// chose no platform itself (through the application's own arguments: the
+// environment is left alone); *created then tells so.
 QCoreApplication *application(int argc, char **argv, bool *created);
 
 // The cookie jar over the file "cookies" and the disk cache over the folder

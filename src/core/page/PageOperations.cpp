@@ -1,6 +1,7 @@
 #include "PageOperations.h"
 
 #include "KavraHTMLControlPrivate.h"
+#include "WebPage.h"
 #include "network/CookieJar.h"
 
 #include <QDateTime>
@@ -121,6 +122,10 @@ QString metaContent(QWebPage *page, const QString &name)
 void sendMouseEvent(QWebPage *page, QEvent::Type type, const QPoint &point, Qt::MouseButton button,
     Qt::MouseButtons buttons)
 {
+    if (WebPage *webPage = qobject_cast<WebPage *>(page)) {
+        webPage->sendMouseEvent(type, point, button, buttons);
+        return;
+    }
     QMouseEvent event(type, QPointF(point), button, buttons, Qt::NoModifier);
     page->event(&event);
 }

@@ -1,6 +1,8 @@
 #ifndef KAVRA_WEBPAGE_H
 #define KAVRA_WEBPAGE_H
 
+#include "PointerDrag.h"
+
 #include <QWebPage>
 
 namespace KAVRA {
@@ -27,7 +29,8 @@ struct PageOptions
 // and the user agent from a stored text, and hands every other question to
 // its hooks, which each deliverable implements over its own listeners. It
 // holds no policy of its own. Its plugin factory is a PluginDetector, which
-// announces the plugins the host renders.
+// announces the plugins the host renders; its PointerDrag turns drags of the
+// host's pointer into the page's drag and drop events.
 class WebPage : public QWebPage
 {
     Q_OBJECT
@@ -36,6 +39,11 @@ public:
     // The hooks must outlive the page.
     WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options = PageOptions());
     ~WebPage() override;
+
+    // The host's pointer: presses, releases and moves, with drags taken over
+    // so that no platform drag loop waits for a real pointer.
+    void sendMouseEvent(
+        QEvent::Type type, const QPoint &point, Qt::MouseButton button, Qt::MouseButtons buttons);
 
     // A null text brings the engine's default back; an empty one is sent as is.
     void setUserAgent(const QString &userAgent) { m_userAgent = userAgent; }
@@ -69,6 +77,7 @@ private:
     PageHooks *m_hooks;
     PageOptions m_options;
     QString m_userAgent;
+    PointerDrag m_pointerDrag;
 };
 
 } // namespace KAVRA

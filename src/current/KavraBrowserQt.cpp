@@ -17,6 +17,7 @@
 #include "render/KeyEventBuilder.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QNetworkCookie>
 #include <QNetworkDiskCache>
@@ -35,6 +36,26 @@ namespace KAVRA {
 using StringBridge::fromLatin1;
 using StringBridge::toStdString;
 using StringBridge::toUtf8;
+
+namespace {
+
+// Thumbnails fit their box up to this many pixels a side, whatever box the
+// host names: larger ones could not be allocated, or not scaled in time.
+const int MaxThumbnailSide = 8192;
+
+// Gives the page's network access a cookie jar of its own over the file. A
+// jar over that very file stays: a new one would read the file before the
+// old one saved its last changes, and then save over them.
+void useCookieFile(QNetworkAccessManager *manager, const QString &path)
+{
+    const CookieJar *current = qobject_cast<CookieJar *>(manager->cookieJar());
+    if (current
+        && QFileInfo(current->path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+        return;
+    manager->setCookieJar(new CookieJar(path));
+}
+
+} // namespace
 
 // Lifecycle and configuration
 
@@ -87,8 +108,7 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
     }
     WebPage *webPage = page();
     if (cookieFile)
-        webPage->networkAccessManager()->setCookieJar(
-            new CookieJar(QString::fromLatin1(cookieFile)));
+        useCookieFile(webPage->networkAccessManager(), QString::fromLatin1(cookieFile));
     QWebSettings *settings = webPage->settings();
     settings->setLocalStoragePath(fromLatin1(localStoragePath));
 
@@ -322,14 +342,16 @@ void KavraBrowser::GetContentsSize(int *width, int *height)
 void KavraBrowser::SaveThumbnail(const char *fileName, int width, int height)
 {
     bool saved = false;
-    if (m_webView) {
+    // Whatever box the host names, the image stays one that can be made.
+    const QSize box(qMin(width, MaxThumbnailSide), qMin(height, MaxThumbnailSide));
+    if (m_webView && !box.isEmpty()) {
         QImage image(page()->viewportSize(), QImage::Format_ARGB32);
         if (!image.isNull()) {
             QPainter painter(&image);
             page()->currentFrame()->render(&painter);
             painter.end();
-            const QImage thumbnail
-                = image.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QImage thumbnail = image.scaled(image.size().scaled(box, Qt::KeepAspectRatio),
+                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             saved = !thumbnail.isNull() && fileName
                 && thumbnail.save(QString::fromLatin1(fileName), "jpg");
         }

@@ -84,15 +84,22 @@ void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
     if (region.isEmpty())
         return;
 
-    paintCounter().tick();
-
     if (!m_surface) {
         const QPaintDevice *device = painter->device();
         const QSizeF itemSize = size();
         const int width = qMin(device->width(), int(itemSize.width()));
         const int height = qMin(device->height(), int(itemSize.height()));
+        // A view of no size yet (Init with 0 x 0) keeps what is pending and
+        // gets its surface once it has been given a size.
+        if (width <= 0 || height <= 0) {
+            QMutexLocker lock(&m_mutex);
+            m_pendingRegion = m_pendingRegion.united(region);
+            return;
+        }
         m_surface = new QImage(width, height, SurfaceFormat);
     }
+
+    paintCounter().tick();
 
     const QRect bounds = region.boundingRect();
     QPainter surfacePainter(m_surface);

@@ -80,7 +80,8 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
 KavraBrowser::~KavraBrowser()
 {
     fputs("----browser quitting\n", stderr);
-    destroyWebView();
+    retire();
+    delete m_retiredView.data();
     m_fullScreenElement = QWebElement();
     m_diskCache.reset();
     m_pluginWidgets.clear();
@@ -162,11 +163,17 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
 
 void KavraBrowser::Close()
 {
-    destroyWebView();
+    if (!m_webView)
+        return;
+    retire();
+    // From inside a callback the engine is still at work on the page.
+    const QPointer<KavraWebView> view = m_retiredView;
+    m_lifecycle.dispose([view] { delete view.data(); }, true);
 }
 
-void KavraBrowser::destroyWebView()
+void KavraBrowser::retire()
 {
+    m_lifecycle.end();
     if (!m_webView)
         return;
     // A page torn down in the middle of a load still reports the end of it;
@@ -174,13 +181,24 @@ void KavraBrowser::destroyWebView()
     m_webView->disconnect(this);
     m_webView->page()->disconnect(this);
     m_webView->page()->mainFrame()->disconnect(this);
-    delete m_webView;
+    m_retiredView = m_webView;
     m_webView = nullptr;
+}
+
+void KavraBrowser::engineCall(const std::function<void(KavraWebView *)> &call)
+{
+    m_lifecycle.whenIdle([this, call] {
+        if (!m_webView)
+            return;
+        const Lifecycle::Scope busy(&m_lifecycle);
+        call(m_webView);
+    });
 }
 
 void KavraBrowser::AddListener(IKavraBrowserListener *listener)
 {
-    m_listeners.add(listener);
+    if (!m_listeners.add(listener))
+        qWarning("KavraBrowser::AddListener: a null listener is refused");
 }
 
 void KavraBrowser::RemoveListener(IKavraBrowserListener *listener)
@@ -366,6 +384,9 @@ void KavraBrowser::notifyOnDirty(QRect rect)
         listener->OnDirty(this);
         const QVector<KavraPluginWidget> plugins = m_pluginWidgets;
         for (const KavraPluginWidget &plugin : plugins) {
+            // OnDirty may have removed the listener or ended the browser.
+            if (m_lifecycle.ended() || !m_listeners.contains(listener))
+                return;
             if (plugin.data()->element.geometry().intersects(rect))
                 listener->OnPluginDirty(plugin);
         }
@@ -399,13 +420,13 @@ void KavraBrowser::LoadURL(const char *url)
     if (!m_webView)
         return;
     const QByteArray encoded = url ? QByteArray(url) : QByteArray();
-    m_webView->load(QUrl::fromEncoded(encoded, QUrl::TolerantMode));
+    const QUrl target = QUrl::fromEncoded(encoded, QUrl::TolerantMode);
+    engineCall([target](KavraWebView *view) { view->load(target); });
 }
 
 void KavraBrowser::Reload()
 {
-    if (m_webView)
-        m_webView->reload();
+    engineCall([](KavraWebView *view) { view->reload(); });
 }
 
 int KavraBrowser::GetHistoryCount()
@@ -432,20 +453,17 @@ std::string KavraBrowser::GetForwardURL()
 
 void KavraBrowser::Back()
 {
-    if (m_webView)
-        m_webView->back();
+    engineCall([](KavraWebView *view) { view->back(); });
 }
 
 void KavraBrowser::Forward()
 {
-    if (m_webView)
-        m_webView->forward();
+    engineCall([](KavraWebView *view) { view->forward(); });
 }
 
 void KavraBrowser::Stop()
 {
-    if (m_webView)
-        m_webView->stop();
+    engineCall([](KavraWebView *view) { view->stop(); });
 }
 
 std::string KavraBrowser::GetURL()
@@ -588,6 +606,7 @@ std::string KavraBrowser::ExecuteJavaScript(const char *script)
 {
     if (!m_webView)
         return std::string();
+    const Lifecycle::Scope busy(&m_lifecycle);
     return toUtf8(PageOperations::evaluateWrapped(
         page(), fromLatin1(script), QLatin1String("eval('"), QLatin1String("').toString();")));
 }
@@ -618,6 +637,7 @@ void KavraBrowser::setFullScreenElement(const QWebElement &element, bool copy)
 
 void KavraBrowser::MouseMove(int x, int y, int)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     m_pointer = QPoint(x, y);
     if (m_webView)
         PageOperations::sendMouseEvent(
@@ -626,6 +646,7 @@ void KavraBrowser::MouseMove(int x, int y, int)
 
 void KavraBrowser::MouseDown(int x, int y, int)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     m_mouseButtons = Qt::LeftButton;
     if (m_webView)
         PageOperations::sendMouseEvent(
@@ -634,6 +655,7 @@ void KavraBrowser::MouseDown(int x, int y, int)
 
 void KavraBrowser::MouseUp(int x, int y, int)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     if (m_webView)
         PageOperations::sendMouseEvent(
             page(), QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
@@ -644,18 +666,21 @@ void KavraBrowser::MouseWheelXY(int deltaX, int deltaY, int)
 {
     if (!m_webView)
         return;
+    const Lifecycle::Scope busy(&m_lifecycle);
     PageOperations::sendWheelEvent(page(), m_pointer, deltaY, Qt::Vertical);
     PageOperations::sendWheelEvent(page(), m_pointer, deltaX, Qt::Horizontal);
 }
 
 void KavraBrowser::MouseWheel(int direction, int delta, int)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     if (m_webView)
         PageOperations::sendWheelEvent(page(), m_pointer, direction, delta);
 }
 
 void KavraBrowser::KeyDown(int key, int modifiers)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     if (m_webView)
         PageOperations::sendKeyEvent(
             page(), QEvent::KeyPress, key, modifiers, KeyEventBuilder::Normal);
@@ -663,6 +688,7 @@ void KavraBrowser::KeyDown(int key, int modifiers)
 
 void KavraBrowser::KeyUp(int key, int modifiers)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     if (m_webView)
         PageOperations::sendKeyEvent(
             page(), QEvent::KeyRelease, key, modifiers, KeyEventBuilder::Normal);
@@ -724,6 +750,7 @@ KavraHTMLControl KavraBrowser::HitTest(int x, int y)
 
 void KavraBrowser::MouseClick(int x, int y, int flags)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     // Hit-test first: the click may navigate, move or remove the element, and
     // the host wants to know what the user clicked on.
     const KavraHTMLControl clicked = HitTest(x, y);

@@ -3,17 +3,20 @@
 
 #include "BrowserPageHooks.h"
 #include "IKavraBrowser.h"
+#include "Lifecycle.h"
 #include "ListenerList.h"
 
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSharedPointer>
 #include <QUrl>
 #include <QVector>
 #include <QWebElement>
 
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -40,8 +43,16 @@ public:
     KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject *parent = nullptr);
     ~KavraBrowser() override;
 
+    // Null after Close, and once given back.
     KavraWebView *webView() const { return m_webView; }
     WebPage *page() const;
+    // What keeps the browser alive while its code is on the stack; the
+    // manager deletes it through this.
+    Lifecycle &lifecycle() { return m_lifecycle; }
+    // The browser is given back (or its manager shut down): its listeners
+    // hear nothing more and the operations answer as after Close at once;
+    // the view goes with the browser.
+    void retire();
     // Renders the element alone (null: the page again); used by plugin widgets.
     void setFullScreenElement(const QWebElement &element, bool copy);
 
@@ -154,11 +165,17 @@ protected Q_SLOTS:
     void repaintCollectorChanged();
 
 private:
-    void destroyWebView();
+    // A call that runs the engine again (loading, stopping, history): made at
+    // once, or, from inside a callback of this browser, once the engine's own
+    // work has returned; by then the view may be gone.
+    void engineCall(const std::function<void(KavraWebView *)> &call);
 
+    Lifecycle m_lifecycle;
     KavraWebView *m_webView = nullptr;
+    // A view the browser no longer shows, until it is deleted.
+    QPointer<KavraWebView> m_retiredView;
     QTimer *m_frameTimer = nullptr;
-    ListenerList<IKavraBrowserListener> m_listeners;
+    ListenerList<IKavraBrowserListener> m_listeners { &m_lifecycle };
     BrowserPageHooks m_pageHooks { m_listeners };
     QVector<KavraPluginWidget> m_pluginWidgets;
     QPoint m_pointer;

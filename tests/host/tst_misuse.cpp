@@ -247,12 +247,13 @@ void tst_Misuse::nullListenerIsRefused()
 void tst_Misuse::listenerDeletedDuringAWalkIsNotCalled_data()
 {
     // One row per way the listeners' answers combine: each walks the list on
-    // its own.
+    // its own. Each script ends in a value: ExecuteJavaScript turns it into
+    // text, and undefined or null would add a console error to the journal.
     QTest::addColumn<QString>("event");
     QTest::addColumn<QByteArray>("script");
-    QTest::newRow("notify all") << "OnJavaScriptAlert" << QByteArray("alert('a')");
+    QTest::newRow("notify all") << "OnJavaScriptAlert" << QByteArray("alert('a'), 1");
     QTest::newRow("first true") << "OnJavaScriptConfirm" << QByteArray("confirm('c')");
-    QTest::newRow("first accepted") << "OnJavaScriptPrompt" << QByteArray("prompt('p', 'd')");
+    QTest::newRow("first accepted") << "OnJavaScriptPrompt" << QByteArray("prompt('p', 'd'), 1");
     QTest::newRow("last answer") << "OnScriptCommand" << QByteArray("kavra.exec2('x')");
 }
 

@@ -1,5 +1,6 @@
 #include "ManagerServices.h"
 
+#include "Lifecycle.h"
 #include "network/CookieJar.h"
 #include "platform/PlatformServices.h"
 
@@ -25,6 +26,8 @@ bool s_argumentCountStored = false;
 std::vector<char *> s_arguments;
 char s_platformOption[] = "-platform";
 char s_offscreen[] = "offscreen";
+
+int s_passDepth = 0;
 
 bool platformChosen(int argc, char **argv)
 {
@@ -91,12 +94,17 @@ QNetworkDiskCache *createDiskCache(QObject *owner)
 
 bool processPendingEvents()
 {
+    ++s_passDepth;
     bool worked = false;
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
         worked = dispatcher->processEvents(QEventLoop::AllEvents);
     else
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Forced only where nothing of the library is on the stack: a pass
+    // pumped from inside a callback would delete objects under their callers.
+    if (s_passDepth == 1 && !Lifecycle::inCallback())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    --s_passDepth;
     return worked;
 }
 

@@ -34,7 +34,8 @@ QNetworkDiskCache *createDiskCache(QObject *owner);
 
 // Runs what is pending, including deletions deferred from the host's own
 // code outside any event: Qt 5 holds those back until an event loop runs,
-// and a host that only pumps never runs one. Returns whether anything ran.
+// and a host that only pumps never runs one. Work a Lifecycle parked runs as
+// the pass starts. Returns whether anything ran.
 bool processPendingEvents();
 
 } // namespace ManagerServices

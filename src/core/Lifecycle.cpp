@@ -81,6 +81,10 @@ void park(Lifecycle *owner, bool deletion, std::function<void()> work)
         QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, onAwake);
     }
     s.parked.push_back(Parked { owner, deletion, s.pass, std::move(work) });
+    // A loop that waits for events must not sleep on it: the work may be all
+    // there is to do.
+    if (dispatcher)
+        dispatcher->wakeUp();
 }
 
 } // namespace

@@ -17,11 +17,13 @@ class KavraPluginWidget;
 
 /// What a browser tells the host. Each event goes to the browser's listeners
 /// in the order they were added. A listener may call any operation of the
-/// library from inside any of these calls, on this browser or another (the
-/// operations' own notes say what waits until the call has returned): add or
-/// remove listeners, navigate, pump events, destroy the browser, shut the
-/// manager down. Handles passed by const reference are valid during the
-/// call; copy one to keep it.
+/// library but BrowserManager::Initialize from inside any of these calls, on
+/// this browser or another (the operations' own notes say what waits for a
+/// later event pass): add or remove listeners, navigate, pump events, close
+/// or destroy the browser, shut the manager down. Once the browser is
+/// closed, given back or shut down, nobody hears anything more from it, not
+/// even the rest of the walk in progress. Handles passed by const reference
+/// are valid during the call; copy one to keep it.
 class IKavraBrowserListener
 {
 public:

@@ -44,6 +44,17 @@ public:
     /// Destroys the timer on a later pass; safe from inside its callback.
     void DisposeTimer(ITimer *timer);
 
+    /// Off (the default): the render host is 1280 x 720 pixels, and no
+    /// browser's surface is wider or taller, whatever its size. On: the
+    /// render host grows to the largest browser, so a 1920 x 1080 browser
+    /// gets a 1920 x 1080 surface with the whole page; a browser resized
+    /// beyond its surface gets a new, larger one at its next paint (its
+    /// GetSurfaceData address then changes). Each pixel costs 4 bytes per
+    /// browser. Switch it on before creating browsers, or at any time to
+    /// let the existing ones grow; switching it off stops further growth
+    /// and keeps the surfaces as they are. Safe inside callbacks.
+    void SetLargeSurfaces(bool enabled);
+
 private:
     BrowserManagerPrivate *d;
 };

@@ -15,6 +15,7 @@
 
 namespace KAVRA {
 
+class IKavraBrowserEvents;
 class IKavraBrowserListener;
 
 class IKavraBrowser
@@ -78,7 +79,11 @@ public:
     virtual void Back() = 0;
     virtual void Forward() = 0;
     virtual void Stop() = 0;
-    /// Does nothing.
+    /// Gives this browser the keyboard focus: its page shows the focus ring,
+    /// the caret and :focus styles, and document.hasFocus() is true there;
+    /// the browser that had it loses it. Until a host calls it, the browser
+    /// created last has the focus. Key input reaches every browser it is sent
+    /// to either way. Safe inside callbacks.
     virtual void Focus() = 0;
     /// Does nothing.
     virtual void Repaint() = 0;
@@ -97,7 +102,9 @@ public:
     /// Bytes per row of the surface; 0 before the first paint.
     virtual int GetSurfaceStride() = 0;
     /// BGRA bytes (premultiplied), owned by the library and valid until the
-    /// next event pass; null before the first paint.
+    /// next event pass; null before the first paint. The buffer holds
+    /// GetSurfaceSize() rows of GetSurfaceStride() bytes, which may be fewer
+    /// than GetWidth() x GetHeight(): read only that much.
     virtual unsigned char *GetSurfaceData() = 0;
     /// Writes a JPEG whatever the file name's extension.
     virtual void SaveThumbnail(const char *fileName, int width, int height) = 0;
@@ -114,10 +121,58 @@ public:
     virtual void SetConfig(const char *key, bool value) = 0;
     virtual void SetConfig(const char *key, int value) = 0;
     virtual void SetConfig(const char *key, float value) = 0;
+    /// The view's width, which the surface may be narrower than: see
+    /// GetSurfaceSize.
     virtual int GetWidth() = 0;
+    /// The view's height, which the surface may be shorter than: never read
+    /// this many rows of GetSurfaceData, read GetSurfaceSize's height.
     virtual int GetHeight() = 0;
     /// Both pointers must be valid.
     virtual void GetContentsSize(int *width, int *height) = 0;
+
+    /// Registers the host's optional events interface for this browser (one
+    /// per browser; a second call replaces the first, null removes it). The
+    /// library never deletes it; keep it alive until removed or until the
+    /// browser is destroyed. Replacing or removing it closes an open select
+    /// list unanswered. Safe inside callbacks, events included.
+    virtual void SetEventHandler(IKavraBrowserEvents *events) = 0;
+
+    /// Arrow keys (host codes 273 to 276) move the focus to the nearest
+    /// link or control in that direction instead of scrolling, and Enter
+    /// (13, 271) activates it; inside a text field the arrows move the caret
+    /// until it reaches the field's edge. Off by default. Safe inside
+    /// callbacks and between a KeyDown and its KeyUp.
+    virtual void SetSpatialNavigation(bool enabled) = 0;
+    /// Answers the select list popupId (IKavraBrowserEvents::
+    /// OnSelectPopupShown) with the index of the chosen option in its
+    /// options; the page then sees the selection with its input and change
+    /// events, exactly as after a user's pick, and the list closes. -1
+    /// closes it unchanged. Ignored, with the list left open, for an index
+    /// that is out of range or names a disabled option; ignored for a list
+    /// that is no longer open or belongs to another browser. Safe inside
+    /// callbacks, OnSelectPopupShown included.
+    virtual void AnswerSelectPopup(int popupId, int index) = 0;
+    /// Types text into the focused element of the page, as a keyboard's
+    /// input method commits it (the page sees textInput and input, no key
+    /// events), and ends a composition SetCompositionText started by
+    /// replacing it with this text. utf8 is zero-terminated UTF-8; text that
+    /// is not valid UTF-8 (overlong forms such as an encoded zero, surrogates,
+    /// stray bytes) is ignored entirely, as are null and empty text. Nothing
+    /// happens when no editable element has the focus. Safe inside callbacks.
+    virtual void InsertText(const char *utf8) = 0;
+    /// Shows utf8 as the text being composed (an input method's preedit) in
+    /// the focused element, replacing the previous composition; InsertText
+    /// commits it, and empty text cancels it (the field returns to what it
+    /// held before). The page sees compositionstart, compositionupdate and
+    /// compositionend. Invalid UTF-8 and null are ignored. Safe inside
+    /// callbacks.
+    virtual void SetCompositionText(const char *utf8) = 0;
+    /// Writes the size in pixels of what GetSurfaceData holds now (0 x 0
+    /// before the first paint); the host reads height rows of
+    /// GetSurfaceStride() bytes, width pixels of each. Null pointers are
+    /// skipped. The size changes only when the surface is replaced (see
+    /// BrowserManager::SetLargeSurfaces) or a plugin element goes full screen.
+    virtual void GetSurfaceSize(int *width, int *height) = 0;
 };
 
 } // namespace KAVRA

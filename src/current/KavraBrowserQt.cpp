@@ -497,6 +497,11 @@ void KavraBrowser::loadStarted()
 {
     m_pluginWidgets.clear();
     m_loadStatus = LoadStatus();
+    // The page going into the history cache keeps its lists; the host's
+    // drawing of one must go now.
+    const QVector<int> closed = SelectPopups::closeAll(this);
+    for (int popupId : closed)
+        selectPopupHidden(popupId);
     m_listeners.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
 }
 

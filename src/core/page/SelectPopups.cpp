@@ -263,13 +263,18 @@ bool answer(SelectPopupClient *client, int popupId, int optionIndex)
     return method->choose(optionIndex);
 }
 
-void closeAll(SelectPopupClient *client)
+QVector<int> closeAll(SelectPopupClient *client)
 {
-    const QList<QPointer<SelectMethod>> open = s_open.values();
-    for (const QPointer<SelectMethod> &method : open) {
-        if (method && method->client() == client)
+    QVector<int> closed;
+    const QList<int> ids = s_open.keys();
+    for (int id : ids) {
+        SelectMethod *method = s_open.value(id);
+        if (method && method->client() == client) {
             method->close();
+            closed.append(id);
+        }
     }
+    return closed;
 }
 
 } // namespace SelectPopups

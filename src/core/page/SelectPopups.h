@@ -82,8 +82,8 @@ private:
 // enabled option, or -1 to close it unchanged. False, and the list left as it
 // is, for any other index, a list that is not open or another client's list.
 bool answer(SelectPopupClient *client, int popupId, int optionIndex);
-// Closes every open list of the client without telling it.
-void closeAll(SelectPopupClient *client);
+// Closes every open list of the client without telling it; their ids.
+QVector<int> closeAll(SelectPopupClient *client);
 
 } // namespace SelectPopups
 } // namespace KAVRA

@@ -186,6 +186,9 @@ void KavraBrowser::destroyWebView()
     m_webView->disconnect(this);
     m_webView->page()->disconnect(this);
     m_webView->page()->mainFrame()->disconnect(this);
+    // The replies it aborts finish while the page is half destroyed.
+    disconnect(m_webView->page()->networkAccessManager(), &QNetworkAccessManager::finished, this,
+        &KavraBrowser::replyFinished);
     delete m_webView;
     m_webView = nullptr;
 }

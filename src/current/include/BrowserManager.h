@@ -52,7 +52,8 @@ public:
     /// GetSurfaceData address then changes). Each pixel costs 4 bytes per
     /// browser. Switch it on before creating browsers, or at any time to
     /// let the existing ones grow; switching it off stops further growth
-    /// and keeps the surfaces as they are. Safe inside callbacks.
+    /// and keeps the render host and the surfaces at the size they reached.
+    /// Safe inside callbacks.
     void SetLargeSurfaces(bool enabled);
 
 private:

@@ -758,7 +758,7 @@ void KavraBrowser::KeyDown(int key, int modifiers)
     const SelectPopups::Driving driving(this);
     // No key opens a drop-down list in this engine; for a host that draws
     // lists, Enter on one does, as on a television's remote.
-    if (isEnterKey(key) && m_events.get()
+    if (isEnterKey(key) && drawsSelectPopups()
         && PageOperations::openDropDown(PageOperations::focusedElement(page())))
         return;
     PageOperations::sendKeyEvent(page(), QEvent::KeyPress, key, modifiers, KeyEventBuilder::Normal);

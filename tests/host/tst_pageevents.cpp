@@ -39,6 +39,7 @@ private Q_SLOTS:
     void toolTipOfTitledElements();
     void handlerRemovedInsideAnEvent();
     void handlerReplacedInsideAnEvent();
+    void olderHeaderHearsNoNewerEvents();
 
 private:
     TestServer m_server;
@@ -215,6 +216,31 @@ void tst_PageEvents::handlerReplacedInsideAnEvent()
     browser->MouseMove(500, 400, 0);
     QCOMPARE(first.calls.size(), size_t(1));
     QCOMPARE(second.calls.size(), size_t(3));
+}
+
+// A host built against a header older than the first events: it is never
+// called, and lists it could not draw close at once.
+void tst_PageEvents::olderHeaderHearsNoNewerEvents()
+{
+    struct OlderEvents : RecordingEvents
+    {
+        int InterfaceVersion() const override { return 0; }
+    };
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(640, 480);
+    OlderEvents events;
+    browser->SetEventHandler(&events);
+    QVERIFY(loadAndWait(session, browser, dataUrl("events/pointer.html")));
+    browser->MouseMove(50, 225, 0);
+    browser->ExecuteJavaScript(
+        "document.body.innerHTML = '<select id=s><option>a<option>b</select>';"
+        " document.getElementById('s').focus()");
+    browser->KeyDown(13, 0);
+    browser->KeyUp(13, 0);
+    browser->MouseDown(10, 10, 0);
+    browser->MouseUp(10, 10, 0);
+    session.manager().PumpEvents();
+    QVERIFY(events.calls.empty());
 }
 
 KAVRA_HOST_TEST_MAIN(tst_PageEvents)

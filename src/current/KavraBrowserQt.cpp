@@ -501,10 +501,8 @@ void KavraBrowser::loadStarted()
     m_pluginWidgets.clear();
     m_loadStatus = LoadStatus();
     // The page going into the history cache keeps its lists; the host's
-    // drawing of one must go now.
-    const QVector<int> closed = SelectPopups::closeAll(this);
-    for (int popupId : closed)
-        selectPopupHidden(popupId);
+    // drawing of one must go.
+    SelectPopups::closeAll(this, true);
     m_listeners.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
 }
 
@@ -867,7 +865,7 @@ void KavraBrowser::SetEventHandler(IKavraBrowserEvents *events)
     // A list shown to the previous handler would wait for an answer nobody
     // is going to give.
     if (events != m_events.get())
-        SelectPopups::closeAll(this);
+        SelectPopups::closeAll(this, false);
     m_events.set(events);
 }
 

@@ -32,13 +32,15 @@ struct Lists : LoadedPage
         browser->SetEventHandler(&events);
     }
 
+    // The host hears of the list at the next event pass.
     void clickFruit()
     {
         browser->MouseDown(150, 65, 0);
         browser->MouseUp(150, 65, 0);
+        settle();
     }
-    // The engine hears that a list closed at the next event pass; only then
-    // does a click open it again.
+    // Lists are announced, and the engine hears that one closed, at the next
+    // event pass; only then does a click open it again.
     void settle()
     {
         for (int i = 0; i < 5; ++i)
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void navigationWhileOpen();
     void handlerRemovedWhileTheListIsDelivered();
     void browserDestroyedWhileOpen();
+    void browserClosedFromInsideTheEvent();
+    void closedBeforeTheHostHeard();
     void enterOpensAFocusedDropDown();
     void scriptOpenedListFindsItsBrowser();
     void withoutHandlerNothingStaysOpen();
@@ -112,6 +116,7 @@ void tst_SelectPopup::listArrivesAsData()
     page.js("document.body.style.height = '2000px'; window.scrollTo(0, 40)");
     page.browser->MouseDown(150, 25, 0);
     page.browser->MouseUp(150, 25, 0);
+    page.settle();
     QCOMPARE(page.events.count("OnSelectPopupShown"), 2);
     const KavraSelectPopup scrolled = page.events.popups.back();
     QCOMPARE(scrolled.y, 10);
@@ -291,6 +296,40 @@ void tst_SelectPopup::browserDestroyedWhileOpen()
     page.settle();
 }
 
+void tst_SelectPopup::browserClosedFromInsideTheEvent()
+{
+    Lists page;
+    QVERIFY(page.loaded);
+    page.events.onCall = [&](const std::string &name) {
+        if (name == "OnSelectPopupShown")
+            page.browser->Close();
+    };
+    page.clickFruit();
+    page.settle();
+    QCOMPARE(page.events.count("OnSelectPopupShown"), 1);
+    // Closing the page closed the list.
+    QCOMPARE(page.events.count("OnSelectPopupHidden"), 1);
+    page.browser->AnswerSelectPopup(page.lastPopupId(), 0);
+}
+
+void tst_SelectPopup::closedBeforeTheHostHeard()
+{
+    Lists page;
+    QVERIFY(page.loaded);
+    // Opened and removed within one host call: the host hears of neither.
+    page.js("document.getElementById('fruit').focus(); openNow('fruit');"
+            " var s = document.getElementById('fruit'); s.parentNode.removeChild(s)");
+    page.settle();
+    QVERIFY(page.events.calls.empty());
+    // Opened, then the browser destroyed before the next pass.
+    page.browser->MouseDown(150, 165, 0);
+    page.browser->MouseUp(150, 165, 0);
+    page.session.destroyBrowser(page.browser);
+    page.browser = nullptr;
+    page.settle();
+    QVERIFY(page.events.calls.empty());
+}
+
 void tst_SelectPopup::enterOpensAFocusedDropDown()
 {
     Lists page;
@@ -298,6 +337,7 @@ void tst_SelectPopup::enterOpensAFocusedDropDown()
     page.js("document.getElementById('other').focus()");
     page.browser->KeyDown(Enter, 0);
     page.browser->KeyUp(Enter, 0);
+    page.settle();
     QCOMPARE(page.events.count("OnSelectPopupShown"), 1);
     QCOMPARE(page.events.popups.back().element.GetControlId(), std::string("other"));
     QCOMPARE(page.events.popups.back().y, 150);
@@ -309,6 +349,7 @@ void tst_SelectPopup::enterOpensAFocusedDropDown()
     page.js("document.getElementById('multi').focus()");
     page.browser->KeyDown(Enter, 0);
     page.browser->KeyUp(Enter, 0);
+    page.settle();
     QCOMPARE(page.events.count("OnSelectPopupShown"), 1);
 }
 

@@ -92,7 +92,7 @@ class SelectMethod : public QWebSelectMethod
 public:
     ~SelectMethod() override
     {
-        if (m_popupId)
+        if (m_popupId && m_announced)
             tellHidden(m_client, m_popupId);
         s_open.remove(m_popupId);
     }
@@ -100,7 +100,8 @@ public:
     void show(const QWebSelectData &data) override
     {
         if (m_popupId) {
-            tellHidden(m_client, m_popupId);
+            if (m_announced)
+                tellHidden(m_client, m_popupId);
             forget();
         }
         SelectPopupData popup;
@@ -138,15 +139,30 @@ public:
         }
         m_popupId = popup.id;
         m_client = client;
+        m_announced = false;
         s_open.insert(popup.id, this);
-        client->selectPopupShown(popup);
+        // Told at the next event pass: the engine is in the middle of the
+        // click or key that opened the list, and what the host may do in
+        // answer (close the page, navigate away) would pull the engine's
+        // objects from under its own code.
+        const QPointer<SelectMethod> self(this);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, popup] {
+                if (!self || self->m_popupId != popup.id)
+                    return;
+                self->m_announced = true;
+                self->m_client->selectPopupShown(popup);
+            },
+            Qt::QueuedConnection);
     }
 
     void hide() override
     {
         if (!m_popupId)
             return;
-        tellHidden(m_client, m_popupId);
+        if (m_announced)
+            tellHidden(m_client, m_popupId);
         forget();
         Q_EMIT didHide();
     }
@@ -155,6 +171,8 @@ public:
     void setFont(const QFont &) override { }
 
     SelectPopupClient *client() const { return m_client; }
+    // Whether the client has been told of the open list.
+    bool announced() const { return m_popupId && m_announced; }
 
     // The engine checks nothing: it would select a disabled option, or none
     // for an index past the end, and still fire change.
@@ -194,6 +212,7 @@ private:
     QRect m_geometry;
     int m_popupId = 0;
     SelectPopupClient *m_client = nullptr;
+    bool m_announced = false;
     QVector<int> m_listIndexes;
     QVector<bool> m_enabledOptions;
 };
@@ -238,7 +257,7 @@ void addClient(SelectPopupClient *client)
 
 void removeClient(SelectPopupClient *client)
 {
-    closeAll(client);
+    closeAll(client, false);
     s_clients.removeAll(client);
     if (s_driven == client)
         s_driven = nullptr;
@@ -263,18 +282,17 @@ bool answer(SelectPopupClient *client, int popupId, int optionIndex)
     return method->choose(optionIndex);
 }
 
-QVector<int> closeAll(SelectPopupClient *client)
+void closeAll(SelectPopupClient *client, bool tell)
 {
-    QVector<int> closed;
     const QList<int> ids = s_open.keys();
     for (int id : ids) {
         SelectMethod *method = s_open.value(id);
-        if (method && method->client() == client) {
-            method->close();
-            closed.append(id);
-        }
+        if (!method || method->client() != client)
+            continue;
+        if (tell && method->announced())
+            tellHidden(client, id);
+        method->close();
     }
-    return closed;
 }
 
 } // namespace SelectPopups

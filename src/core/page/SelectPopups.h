@@ -43,8 +43,10 @@ public:
     virtual QWebPage *selectPopupPage() const = 0;
     // Without a host to draw them, lists close as soon as they open.
     virtual bool drawsSelectPopups() const = 0;
+    // At the event pass after the list opened, if it is still open then.
     virtual void selectPopupShown(const SelectPopupData &popup) = 0;
-    // Closed by the page or the engine, not by an answer.
+    // A list the client was shown was closed by the page or the engine, not
+    // by an answer; at the event pass after.
     virtual void selectPopupHidden(int popupId) = 0;
 
 protected:
@@ -82,8 +84,9 @@ private:
 // enabled option, or -1 to close it unchanged. False, and the list left as it
 // is, for any other index, a list that is not open or another client's list.
 bool answer(SelectPopupClient *client, int popupId, int optionIndex);
-// Closes every open list of the client without telling it; their ids.
-QVector<int> closeAll(SelectPopupClient *client);
+// Closes every open list of the client; tell: the client hears of those it
+// had been shown, at the next event pass.
+void closeAll(SelectPopupClient *client, bool tell);
 
 } // namespace SelectPopups
 } // namespace KAVRA

@@ -51,18 +51,21 @@ public:
     { }
 
     /// The page opened a drop-down select list (a click on it, Enter on a
-    /// focused one, or a script). The host draws it from the data, which is
-    /// valid during the call (copy what you keep), and answers later, or from
-    /// inside this call, with IKavraBrowser::AnswerSelectPopup. While no
+    /// focused one, or a script); called in the event pass after the click
+    /// or key, so that whatever the host does in answer, closing the browser
+    /// included, is safe. The host draws the list from the data, which is
+    /// valid during the call (copy what you keep), and answers later, or
+    /// from inside this call, with IKavraBrowser::AnswerSelectPopup. While no
     /// handler is registered, lists close at once and keys step the value.
     virtual void OnSelectPopupShown(
         IKavraBrowser * /* browser */, const KavraSelectPopup & /* popup */)
     { }
 
-    /// The list closed without the host's answer: the page removed or hid
-    /// the element, navigated away, or was closed. Answers to it are ignored
-    /// from now on. Not called after the host's own AnswerSelectPopup, nor
-    /// when the host replaced or removed the handler (which closes the list).
+    /// A list the host was shown closed without its answer: the page
+    /// removed or hid the element, navigated away, or was closed (called in
+    /// the event pass after). Answers to it are ignored from now on. Not
+    /// called after the host's own AnswerSelectPopup, nor when the host
+    /// replaced or removed the handler (which closes the list).
     virtual void OnSelectPopupHidden(IKavraBrowser * /* browser */, int /* popupId */) { }
 
     /// The pointer shape the page asks for at the last MouseMove position

@@ -187,16 +187,17 @@ public:
     {
         const int stride = browser->GetSurfaceStride();
         const unsigned char *pixels = browser->GetSurfaceData();
-        const int surfaceWidth = stride / 4;
-        const int surfaceHeight = height;
-        if (!writePng(output, pixels, surfaceWidth < width ? surfaceWidth : width, surfaceHeight,
-                stride)) {
+        // The surface may be smaller than the browser (the render host caps
+        // it): read only the rows it has.
+        int surfaceWidth = 0;
+        int surfaceHeight = 0;
+        browser->GetSurfaceSize(&surfaceWidth, &surfaceHeight);
+        if (!writePng(output, pixels, surfaceWidth, surfaceHeight, stride)) {
             std::fprintf(stderr, "kavra-snapshot: cannot write %s\n", output.c_str());
             finish(3);
             return;
         }
-        std::printf("wrote %s (%dx%d)\n", output.c_str(),
-            surfaceWidth < width ? surfaceWidth : width, surfaceHeight);
+        std::printf("wrote %s (%dx%d)\n", output.c_str(), surfaceWidth, surfaceHeight);
         finish(0);
     }
 };

@@ -34,3 +34,11 @@ void InspectorBrowser::Resize(int width, int height)
     if (m_inspector)
         m_inspector->resize(width, height);
 }
+
+void InspectorBrowser::GetSurfaceSize(int *width, int *height)
+{
+    if (width)
+        *width = 0;
+    if (height)
+        *height = 0;
+}

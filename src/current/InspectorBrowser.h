@@ -84,6 +84,13 @@ public:
     int GetWidth() override { return 0; }
     int GetHeight() override { return 0; }
     void GetContentsSize(int *, int *) override { }
+    void SetEventHandler(KAVRA::IKavraBrowserEvents *) override { }
+    void SetSpatialNavigation(bool) override { }
+    void AnswerSelectPopup(int, int) override { }
+    void InsertText(const char *) override { }
+    void SetCompositionText(const char *) override { }
+    // No surface: 0 x 0 where pointers are given.
+    void GetSurfaceSize(int *width, int *height) override;
 
 private:
     QWebInspector *m_inspector;

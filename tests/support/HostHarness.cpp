@@ -123,6 +123,18 @@ bool HostSession::runUntil(const std::function<bool()> &condition, int timeoutMs
     return state.met;
 }
 
+bool HostSession::runSteps(const std::vector<std::function<bool()>> &steps, int timeoutMs)
+{
+    size_t next = 0;
+    return runUntil(
+        [&] {
+            while (next < steps.size() && steps[next]())
+                ++next;
+            return next == steps.size();
+        },
+        timeoutMs);
+}
+
 bool loadAndWait(
     HostSession &session, IKavraBrowser *browser, const std::string &url, int timeoutMs)
 {

@@ -45,6 +45,9 @@ public:
     // condition holds or the time is up; then the manager is shut down from
     // inside the loop. Browsers still alive go with it.
     bool runUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
+    // The same through several steps: each is asked until it returns true,
+    // then the next; true when the last one did in time.
+    bool runSteps(const std::vector<std::function<bool()>> &steps, int timeoutMs = 20000);
     bool isShutDown() const { return m_shutDown; }
 
 private:

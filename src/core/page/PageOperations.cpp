@@ -4,6 +4,7 @@
 #include "network/CookieJar.h"
 
 #include <QDateTime>
+#include <QInputMethodEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QVariant>
@@ -161,6 +162,41 @@ void sendKeyEvent(
     const std::unique_ptr<QKeyEvent> event
         = KeyEventBuilder::create(type, hostCode, hostModifiers, mode);
     page->event(event.get());
+}
+
+void sendInputMethodEvent(QWebPage *page, const QString &preedit, const QString &commit)
+{
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (!preedit.isEmpty())
+        attributes << QInputMethodEvent::Attribute(
+            QInputMethodEvent::Cursor, preedit.length(), 1, QVariant());
+    QInputMethodEvent event(preedit, attributes);
+    if (!commit.isEmpty())
+        event.setCommitString(commit);
+    page->event(&event);
+}
+
+QWebElement focusedElement(QWebPage *page)
+{
+    QWebFrame *frame = page->currentFrame();
+    return frame ? frame->findFirstElement(QStringLiteral(":focus")) : QWebElement();
+}
+
+bool openDropDown(QWebElement element)
+{
+    if (element.tagName().compare(QLatin1String("select"), Qt::CaseInsensitive) != 0)
+        return false;
+    // Multiple selection and a size above one make a list box, drawn in the
+    // page; those never open a list.
+    const bool listBox
+        = element.evaluateJavaScript(QStringLiteral("this.multiple || this.size > 1")).toBool();
+    if (listBox)
+        return false;
+    element.evaluateJavaScript(
+        QStringLiteral("var e = document.createEvent('MouseEvents');"
+                       " e.initMouseEvent('mousedown', true, true, window, 1, 0, 0, 0, 0,"
+                       " false, false, false, false, 0, null); this.dispatchEvent(e)"));
+    return true;
 }
 
 void scrollBy(QWebPage *page, int dx, int dy)

@@ -16,6 +16,7 @@
 
 class QLatin1String;
 class QUrl;
+class QWebElement;
 class QWebPage;
 
 namespace KAVRA {
@@ -51,6 +52,20 @@ void sendWheelEvent(QWebPage *page, const QPoint &point, int delta, Qt::Orientat
 void sendWheelEvent(QWebPage *page, const QPoint &point, int direction, int delta);
 void sendKeyEvent(
     QWebPage *page, QEvent::Type type, int hostCode, int hostModifiers, KeyEventBuilder::Mode mode);
+
+// Text through the input method path, as an on-screen keyboard delivers it:
+// the commit string typed at the caret (replacing any composition), or the
+// composition (preedit) shown in its place; empty for both cancels a
+// composition.
+void sendInputMethodEvent(QWebPage *page, const QString &preedit, const QString &commit);
+
+// The element that has the keyboard focus in the page's focused frame; null
+// when none has.
+QWebElement focusedElement(QWebPage *page);
+// A drop-down select (not a list box) opens its list on a mouse press only;
+// this sends it one from script, for keyboards. False when the element is no
+// such select.
+bool openDropDown(QWebElement element);
 
 // Scrolls the main frame, never by more than its contents are large.
 void scrollBy(QWebPage *page, int dx, int dy);

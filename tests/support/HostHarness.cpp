@@ -21,7 +21,7 @@ char **s_argv = nullptr;
 
 struct LoopState
 {
-    BrowserManager *manager;
+    std::function<void()> stop;
     std::function<bool()> condition;
     QElapsedTimer clock;
     int timeoutMs;
@@ -37,7 +37,7 @@ void checkLoop(ITimer *, void *data)
     state->met = state->condition();
     if (state->met || state->clock.elapsed() > state->timeoutMs) {
         state->stopped = true;
-        state->manager->Shutdown(false);
+        state->stop();
     }
 }
 
@@ -68,31 +68,6 @@ HostSession::HostSession()
     m_manager.Initialize(s_argc, s_argv);
 }
 
-HostSession::~HostSession()
-{
-    if (m_shutDown)
-        return;
-    for (IKavraBrowser *browser : m_browsers)
-        m_manager.DestroyBrowser(browser, true);
-    m_manager.Shutdown(true);
-}
-
-IKavraBrowser *HostSession::createBrowser(int width, int height, bool scriptObject)
-{
-    IKavraBrowser *browser = m_manager.CreateBrowser();
-    if (browser) {
-        browser->Init(width, height, nullptr, nullptr, scriptObject, 0);
-        m_browsers.push_back(browser);
-    }
-    return browser;
-}
-
-void HostSession::destroyBrowser(IKavraBrowser *browser)
-{
-    m_browsers.erase(std::remove(m_browsers.begin(), m_browsers.end(), browser), m_browsers.end());
-    m_manager.DestroyBrowser(browser, true);
-}
-
 bool HostSession::pumpUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer clock;
@@ -106,20 +81,16 @@ bool HostSession::pumpUntil(const std::function<bool()> &condition, int timeoutM
     return true;
 }
 
-bool HostSession::runUntil(const std::function<bool()> &condition, int timeoutMs)
+bool HostSession::runLoop(
+    const std::function<bool()> &condition, int timeoutMs, const std::function<void()> &stop)
 {
-    LoopState state { &m_manager, condition, QElapsedTimer(), timeoutMs };
+    LoopState state { stop, condition, QElapsedTimer(), timeoutMs };
     state.clock.start();
     ITimer *timer = m_manager.CreateTimer(checkLoop, 5, false, &state);
     timer->Start();
     m_manager.RunEventLoop();
     timer->Stop();
     m_manager.DisposeTimer(timer);
-    m_shutDown = true;
-    m_browsers.clear();
-    // Let the deferred deletions (manager state, browsers, timer) run.
-    for (int i = 0; i < 3; ++i)
-        m_manager.PumpEvents();
     return state.met;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the library into a temporary prefix, builds a host against the
-# installed package alone, and runs it.
+# Installs both libraries into a temporary prefix, builds a host of each
+# against the installed package alone, and runs them.
 set -euo pipefail
 build_dir="$1"
 source_dir="$(cd "$(dirname "$0")" && pwd)"
@@ -14,10 +14,25 @@ if grep -q '^KAVRA_SANITIZE:BOOL=ON' "$build_dir/CMakeCache.txt"; then
 fi
 cmake -S "$source_dir/consumer" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" "${flags[@]}" >/dev/null
 cmake --build "$work/build" >/dev/null
-# The installed headers carry no Qt include.
-if grep -l '#include <Q' "$work/prefix/include/kavra/"*.h; then
+# The installed headers carry no Qt include, and each contract has its own
+# folder with every header a host includes.
+if grep -l '#include <Q' "$work/prefix/include/kavra/"*.h "$work/prefix/include/kavra0/"*.h; then
     echo "installed headers include Qt" >&2
     exit 1
 fi
-LD_LIBRARY_PATH="$work/prefix/lib:$work/prefix/lib64:${LD_LIBRARY_PATH:-}" "$work/build/consumer" | grep -q "consumer ran"
+for folder in kavra kavra0; do
+    for header in Kavra.h BrowserManager.h IKavraBrowser.h IKavraBrowserListener.h ITimer.h \
+        KavraExport.h; do
+        [ -f "$work/prefix/include/$folder/$header" ] || { echo "missing $folder/$header" >&2; exit 1; }
+    done
+done
+export LD_LIBRARY_PATH="$work/prefix/lib:$work/prefix/lib64:${LD_LIBRARY_PATH:-}"
+"$work/build/consumer" | grep -q "^consumer ran$"
+"$work/build/consumer0" | grep -q "^legacy consumer ran$"
+# Each host loads its own library alone.
+ldd "$work/build/consumer0" | grep -q "libKavraBrowser0.so.0 => $work/prefix"
+if ldd "$work/build/consumer0" | grep -q kavrabrowser-win320; then
+    echo "the legacy host loads the current library" >&2
+    exit 1
+fi
 echo "installed package works"

@@ -2,6 +2,7 @@
 
 #include "RecordingListener.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -126,6 +127,20 @@ int runHostTest(int argc, char **argv, QObject *testObject)
     QDir().mkpath(home.path() + "/runtime");
     QFile::setPermissions(
         home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    s_argc = argc;
+    s_argv = argv;
+    return QTest::qExec(testObject, argc, argv);
+}
+
+int runHostTestInOwnApplication(
+    int argc, char **argv, QObject *testObject, const QString &applicationName)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(applicationName);
     s_argc = argc;
     s_argv = argv;
     return QTest::qExec(testObject, argc, argv);

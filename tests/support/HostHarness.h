@@ -74,6 +74,10 @@ bool pixelIs(IKavraBrowser *browser, int x, int y, const unsigned char *bgra);
 // platform unless one was chosen, and no Qt application object yet (the
 // library makes one at the first Initialize).
 int runHostTest(int argc, char **argv, QObject *testObject);
+// main() for host tests of a host that brings its own application object,
+// named applicationName, before the library's first Initialize.
+int runHostTestInOwnApplication(
+    int argc, char **argv, QObject *testObject, const QString &applicationName);
 
 } // namespace Test
 } // namespace KAVRA

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -68,16 +67,8 @@ void tst_LegacyHostApp::shutdownQuitsTheHostsApplication()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("MediaCentre"));
-    hostArgc() = argc;
-    hostArgv() = argv;
     tst_LegacyHostApp test;
-    return QTest::qExec(&test, argc, argv);
+    return runHostTestInOwnApplication(argc, argv, &test, QStringLiteral("MediaCentre"));
 }
 
 #include "tst_legacy_hostapp.moc"

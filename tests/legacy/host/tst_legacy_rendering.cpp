@@ -2,6 +2,7 @@
 // library's surface or the host's own memory, with OnDirty per listener per
 // render step and the host's control over when page changes are painted.
 #include "HostHarness.h"
+#include "LoadedPage.h"
 #include "MessageCapture.h"
 #include "RecordingListener.h"
 
@@ -51,22 +52,16 @@ void pumpFor(HostSession &session, int milliseconds)
     }
 }
 
-// A browser on a loaded fixture page, painted and quiet.
-struct PaintedPage
+// A browser on a loaded fixture page, painted and quiet, with no calls
+// recorded yet.
+struct PaintedPage : LoadedPage
 {
-    PaintedPage(const std::string &fixture, int width = 320, int height = 240)
+    explicit PaintedPage(const std::string &fixture, int width = 320, int height = 240)
+        : LoadedPage(fixture, width, height)
     {
-        browser = session.createBrowser(width, height, false);
-        browser->AddListener(&listener);
-        loaded = loadAndWait(session, browser, dataUrl(fixture));
         pumpFor(session, 150);
         listener.clear();
     }
-
-    HostSession session;
-    RecordingListener listener;
-    IKavraBrowser *browser = nullptr;
-    bool loaded = false;
 };
 
 } // namespace

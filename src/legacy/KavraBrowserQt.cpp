@@ -110,12 +110,29 @@ void KavraBrowser::Close()
 {
     if (!m_page)
         return;
+    WebPage *page = m_page;
+    m_page = nullptr;
     // A page torn down in the middle of a load still reports the end of it;
     // nobody may hear that from a page that is going away.
-    m_page->disconnect(this);
-    m_page->mainFrame()->disconnect(this);
-    delete m_page;
-    m_page = nullptr;
+    page->disconnect(this);
+    page->networkAccessManager()->disconnect(this);
+    disconnectFrame(page->mainFrame());
+    m_renderer->detachPage();
+    // Closed from inside a listener call, the page may be the one whose
+    // signal is on the stack: it goes once the call has returned.
+    if (ListenerWalk::walking())
+        page->deleteLater();
+    else
+        delete page;
+}
+
+void KavraBrowser::disconnectFrame(QWebFrame *frame)
+{
+    frame->disconnect(this);
+    FrameAdditions::of(frame)->disconnect(this);
+    const QList<QWebFrame *> children = frame->childFrames();
+    for (QWebFrame *child : children)
+        disconnectFrame(child);
 }
 
 void KavraBrowser::SetProxy(

@@ -150,6 +150,8 @@ private:
     // Wires a frame's plugins and window object to this browser; safe to
     // repeat.
     void wireFrame(QWebFrame *frame);
+    // Undoes wireFrame for the frame and its children.
+    void disconnectFrame(QWebFrame *frame);
     // Every listener hears the text, in UTF-8, through that operation.
     void notifyText(const QString &text, void (IKavraBrowserListener::*call)(const char *));
 

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void inspectorAnswersNeutrally();
     void badArguments();
     void closedBrowserAnswersNeutrally();
+    void closeFromInsideCallbacks_data();
+    void closeFromInsideCallbacks();
 };
 
 void tst_LegacyBrowser::loadEventsInOrder()
@@ -462,6 +464,42 @@ void tst_LegacyBrowser::closedBrowserAnswersNeutrally()
     browser->Repaint();
     QVERIFY(page.listener.has("OnDirty()"));
     page.session.pumpUntil([] { return false; }, 50);
+}
+
+void tst_LegacyBrowser::closeFromInsideCallbacks_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("load started") << "OnLoadStarted";
+    QTest::newRow("load progress") << "OnLoadProgress";
+    QTest::newRow("title") << "OnTitleChanged";
+    QTest::newRow("request") << "OnCreatingRequest";
+    QTest::newRow("plugin created") << "OnPluginCreated";
+    QTest::newRow("dirty") << "OnDirty";
+    QTest::newRow("load finished") << "OnLoadFinished";
+}
+
+// The page whose signal is on the stack must outlive the call; after it
+// nothing of the page reaches the listeners.
+void tst_LegacyBrowser::closeFromInsideCallbacks()
+{
+    QFETCH(QString, call);
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(320, 240, true);
+    RecordingListener listener;
+    bool closed = false;
+    listener.onCall = [&](const std::string &name) {
+        if (closed || name != call.toStdString())
+            return;
+        browser->Close();
+        closed = true;
+    };
+    browser->AddListener(&listener);
+    browser->LoadURL(dataUrl("legacy/videos.html").c_str());
+    QVERIFY(session.pumpUntil([&] { return closed; }));
+    const size_t calls = listener.calls.size();
+    session.pumpUntil([] { return false; }, 100);
+    QCOMPARE(listener.calls.size(), calls);
+    QCOMPARE(browser->GetURL(), std::string());
 }
 
 KAVRA_HOST_TEST_MAIN(tst_LegacyBrowser)

@@ -10,10 +10,11 @@ namespace {
 
 // This contract's number for each kind, in the order of the kinds: it has no
 // numbers for images, embeds, divs and objects, which are other elements.
-const ControlType ControlTypes[KavraHTMLControlPrivate::KindCount]
-    = { CONTROL_TEXT, CONTROL_TEXTAREA, CONTROL_LABEL, CONTROL_SELECT, CONTROL_BUTTON,
-          CONTROL_RADIO, CONTROL_CHECKBOX, CONTROL_LINK, CONTROL_PASSWORD, CONTROL_OTHER,
-          CONTROL_OTHER, CONTROL_OTHER, CONTROL_OTHER, CONTROL_OTHER };
+const ControlType ControlTypes[] = { CONTROL_TEXT, CONTROL_TEXTAREA, CONTROL_LABEL, CONTROL_SELECT,
+    CONTROL_BUTTON, CONTROL_RADIO, CONTROL_CHECKBOX, CONTROL_LINK, CONTROL_PASSWORD, CONTROL_OTHER,
+    CONTROL_OTHER, CONTROL_OTHER, CONTROL_OTHER, CONTROL_OTHER };
+static_assert(sizeof ControlTypes / sizeof *ControlTypes == KavraHTMLControlPrivate::KindCount,
+    "every kind has a control type");
 
 } // namespace
 

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void bridgeGreetsEveryWiredFrame();
     void noScriptObjectNoBridge();
     void requestsAreAnnouncedAndFailuresSilent();
+    void cookieDomainIsAUrlAsWritten();
     void legacyInput();
     void zoomOfTheMainFrame();
     void controlKinds();
@@ -299,6 +300,24 @@ void tst_LegacyBrowser::requestsAreAnnouncedAndFailuresSilent()
     QVERIFY(session.pumpUntil([&] { return listener.count("OnLoadFinished") > 1; }));
     QVERIFY(listener.has("OnCreatingRequest(" + refused.toStdString() + ")"));
     QCOMPARE(capture.text(), QByteArray());
+}
+
+void tst_LegacyBrowser::cookieDomainIsAUrlAsWritten()
+{
+    HostSession session;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route("/", HttpResponse::html("<html></html>"));
+    IKavraBrowser *browser = session.createBrowser(64, 64, false);
+    QVERIFY(loadAndWait(session, browser, server.url("/").toStdString()));
+    // A bare host is no URL with a host: nothing is stored.
+    QVERIFY(!browser->SetCookie("127.0.0.1", "bare", "1", 60));
+    QCOMPARE(browser->GetCookie("bare"), std::string());
+    // The URL of the page's host stores it for the page.
+    QVERIFY(!browser->SetCookie(server.url("/").constData(), "full", "2", 60));
+    QCOMPARE(browser->GetCookie("full"), std::string("2"));
+    QVERIFY(browser->DeleteCookie("full"));
+    QCOMPARE(browser->GetCookie("full"), std::string());
 }
 
 void tst_LegacyBrowser::legacyInput()

@@ -56,7 +56,12 @@ public:
             listener = nullptr;
     }
     int count() const { return m_listeners.count() - m_listeners.count(nullptr); }
-    bool contains(Listener *listener) const { return listener && m_listeners.contains(listener); }
+    // Whether the listener still hears the owner's events: registered, and
+    // the owner not ended.
+    bool reaches(Listener *listener) const
+    {
+        return listener && !(m_owner && m_owner->ended()) && m_listeners.contains(listener);
+    }
 
     // Every listener once, in order of registration.
     template <typename Call> void notifyAll(Call call) const

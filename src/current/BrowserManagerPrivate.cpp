@@ -5,6 +5,8 @@
 #include "render/KavraWebView.h"
 #include "render/KavraWidget.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QNetworkDiskCache>
@@ -115,6 +117,12 @@ void BrowserManagerPrivate::createRenderHost()
     m_renderHostCreated = true;
 
     m_graphicsScene = new QGraphicsScene;
+    // A scene is active only while one of its views is the active window,
+    // and the view is never shown on screen: without this, no page ever has
+    // the focus (no ring, no caret, no :focus style). It must come before
+    // any item takes the focus, which only an active scene passes on.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(m_graphicsScene, &activate);
     m_graphicsView = new QGraphicsView(m_graphicsScene);
     m_graphicsView->setOptimizationFlags(
         QGraphicsView::DontSavePainterState | QGraphicsView::IndirectPainting);
@@ -137,6 +145,29 @@ void BrowserManagerPrivate::createRenderHost()
     renderHosts().append(m_graphicsView);
     if (s_loopsRunning > 0)
         m_graphicsView->show();
+}
+
+void BrowserManagerPrivate::setLargeSurfaces(bool enabled)
+{
+    m_largeSurfaces = enabled;
+    for (KavraBrowser *browser : qAsConst(m_browsers)) {
+        if (browser->webView())
+            browser->webView()->setSurfaceMayGrow(enabled);
+    }
+    fitRenderHost();
+}
+
+void BrowserManagerPrivate::fitRenderHost()
+{
+    if (!m_largeSurfaces || !m_graphicsView)
+        return;
+    QSize size = m_graphicsView->size();
+    for (KavraBrowser *browser : qAsConst(m_browsers)) {
+        if (browser->webView())
+            size = size.expandedTo(browser->webView()->size().toSize());
+    }
+    if (size != m_graphicsView->size())
+        m_graphicsView->resize(size);
 }
 
 void BrowserManagerPrivate::loopStarted()

@@ -56,6 +56,14 @@ public:
     // Deletes a browser taken back, now or later (see Lifecycle::dispose).
     void disposeBrowser(KavraBrowser *browser, bool immediate);
 
+    // Whether the render host grows with the largest browser, so that
+    // surfaces may be larger than its default 1280 x 720.
+    bool largeSurfaces() const { return m_largeSurfaces; }
+    void setLargeSurfaces(bool enabled);
+    // Grows the render host to the largest live browser when surfaces may be
+    // large; it never shrinks.
+    void fitRenderHost();
+
     CookieJar *m_cookieJar = nullptr;
     QNetworkDiskCache *m_diskCache = nullptr;
     QCoreApplication *m_application = nullptr;
@@ -71,6 +79,7 @@ private:
     bool m_shutDown = false;
     Lifecycle m_lifecycle;
     bool m_renderHostCreated = false;
+    bool m_largeSurfaces = false;
     QGraphicsView *m_graphicsView = nullptr;
     QGraphicsScene *m_graphicsScene = nullptr;
     QList<KavraBrowser *> m_browsers;

@@ -7,6 +7,7 @@
 #include "manager/ManagerServices.h"
 #include "network/CookieJar.h"
 #include "network/NetworkAccessManager.h"
+#include "page/SelectPopups.h"
 #include "page/WebPage.h"
 #include "platform/PlatformServices.h"
 #include "render/KavraStyle.h"
@@ -32,25 +33,7 @@ bool s_eventLoopRunning = false;
 
 } // namespace
 
-BrowserManager::BrowserManager()
-    : d(new BrowserManagerPrivate)
-{ }
-
-BrowserManager::~BrowserManager()
-{
-    BrowserManagerPrivate::release(d);
-}
-
-BrowserManager &BrowserManager::operator=(const BrowserManager &other)
-{
-    if (other.d != d) {
-        if (other.d)
-            other.d->acquire();
-        BrowserManagerPrivate::release(d);
-        d = other.d;
-    }
-    return *this;
-}
+KAVRA_BROWSER_MANAGER_HANDLE_MEMBERS()
 
 void BrowserManager::Initialize(int argc, char **argv)
 {
@@ -72,6 +55,8 @@ void BrowserManager::Initialize(int argc, char **argv)
     if (qobject_cast<QApplication *>(d->m_application))
         QApplication::setStyle(new KavraStyle);
 
+    // Pages look the platform plugin up when they open their first list.
+    SelectPopups::registerPlatformPlugin();
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     d->m_cookieJar = ManagerServices::createCookieJar(d);
     d->m_diskCache = ManagerServices::createDiskCache(d);
@@ -108,6 +93,8 @@ IKavraBrowser *BrowserManager::CreateBrowser()
     d->scene()->addItem(browser->webView());
     browser->webView()->setPos(0, 0);
     browser->webView()->setFocus(Qt::OtherFocusReason);
+    browser->webView()->setSurfaceMayGrow(d->largeSurfaces());
+    browser->setManager(d);
     d->adoptBrowser(browser);
     return browser;
 }
@@ -131,6 +118,12 @@ void BrowserManager::DestroyBrowser(IKavraBrowser *browser, bool immediate)
     // host with the browser.
     d->disposeBrowser(instance, immediate);
     fprintf(stderr, "----destroying browser %p 4\n", static_cast<void *>(browser));
+}
+
+void BrowserManager::SetLargeSurfaces(bool enabled)
+{
+    if (d)
+        d->setLargeSurfaces(enabled);
 }
 
 void BrowserManager::PumpEvents()

@@ -115,7 +115,7 @@ void tst_ListenerList::removedDuringWalkIsNotCalledLaterInIt()
     QCOMPARE(journal.at(1).substr(0, 2), std::string("c:"));
     // The holes are gone once the walk is over.
     QCOMPARE(list.count(), 2);
-    QVERIFY(!list.contains(&b));
+    QVERIFY(!list.reaches(&b));
 }
 
 void tst_ListenerList::nullIsRefused()

@@ -41,4 +41,30 @@ bool processPendingEvents();
 } // namespace ManagerServices
 } // namespace KAVRA
 
+// The manager handle's special members, alike in every contract: the
+// constructor makes the state, the destructor lets go of the handle's
+// reference, assignment shares the other handle's state. Handles count
+// their references: the state goes with the last one (two handles deleting
+// one state freed it twice). BrowserManagerPrivate provides acquire() and
+// a static release(d) that takes null. Expand inside namespace KAVRA, in
+// the manager's source file.
+#define KAVRA_BROWSER_MANAGER_HANDLE_MEMBERS()                                                     \
+    BrowserManager::BrowserManager()                                                               \
+        : d(new BrowserManagerPrivate)                                                             \
+    { }                                                                                            \
+    BrowserManager::~BrowserManager()                                                              \
+    {                                                                                              \
+        BrowserManagerPrivate::release(d);                                                         \
+    }                                                                                              \
+    BrowserManager &BrowserManager::operator=(const BrowserManager &other)                         \
+    {                                                                                              \
+        if (other.d != d) {                                                                        \
+            if (other.d)                                                                           \
+                other.d->acquire();                                                                \
+            BrowserManagerPrivate::release(d);                                                     \
+            d = other.d;                                                                           \
+        }                                                                                          \
+        return *this;                                                                              \
+    }
+
 #endif

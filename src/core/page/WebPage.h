@@ -3,6 +3,7 @@
 
 #include "PointerDrag.h"
 
+#include <QUrl>
 #include <QWebPage>
 
 namespace KAVRA {
@@ -49,6 +50,11 @@ public:
     void setUserAgent(const QString &userAgent) { m_userAgent = userAgent; }
     QString userAgent() const { return m_userAgent; }
 
+    // The URL the main frame is to load now: the last one it was asked to
+    // navigate to, which each redirect replaces. The reply for it is the
+    // main resource.
+    QUrl mainFrameRequestUrl() const { return m_mainFrameRequestUrl; }
+
     static const char ErrorDocument[];
 
     bool extension(Extension extension, const ExtensionOption *option = nullptr,
@@ -77,6 +83,7 @@ private:
     PageHooks *m_hooks;
     PageOptions m_options;
     QString m_userAgent;
+    QUrl m_mainFrameRequestUrl;
     PointerDrag m_pointerDrag;
 };
 

@@ -84,19 +84,26 @@ void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
     if (region.isEmpty())
         return;
 
+    const QPaintDevice *device = painter->device();
+    const QSizeF itemSize = size();
+    const QSize fits(qMin(device->width(), int(itemSize.width())),
+        qMin(device->height(), int(itemSize.height())));
+    if (m_surface && m_surfaceMayGrow
+        && (fits.width() > m_surface->width() || fits.height() > m_surface->height())) {
+        // Outgrown: a new surface, drawn whole, at a new address.
+        delete m_surface;
+        m_surface = nullptr;
+        region = QRegion(QRect(QPoint(0, 0), fits));
+    }
     if (!m_surface) {
-        const QPaintDevice *device = painter->device();
-        const QSizeF itemSize = size();
-        const int width = qMin(device->width(), int(itemSize.width()));
-        const int height = qMin(device->height(), int(itemSize.height()));
         // A view of no size yet (Init with 0 x 0) keeps what is pending and
         // gets its surface once it has been given a size.
-        if (width <= 0 || height <= 0) {
+        if (fits.isEmpty()) {
             QMutexLocker lock(&m_mutex);
             m_pendingRegion = m_pendingRegion.united(region);
             return;
         }
-        m_surface = new QImage(width, height, SurfaceFormat);
+        m_surface = new QImage(fits, SurfaceFormat);
     }
 
     paintCounter().tick();

@@ -59,6 +59,26 @@ bool processPendingEvents()
     return worked;
 }
 
+// The longest RunEventLoop waits without looking at its running flag.
+const int IdleWaitMs = 50;
+
+// Blocks until the next event or due timer, at most IdleWaitMs, and runs
+// what woke it: a 33 ms frame or a host timer fires when it is due, not at
+// the end of a blind sleep.
+void waitForWork()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
+        PlatformServices::sleepMilliseconds(IdleWaitMs);
+        return;
+    }
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(IdleWaitMs);
+    dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 BrowserManager::BrowserManager()
@@ -167,7 +187,7 @@ void BrowserManager::RunEventLoop()
         d->showRenderHost();
     while (s_eventLoopRunning) {
         if (!processPendingEvents())
-            PlatformServices::sleepMilliseconds(50);
+            waitForWork();
     }
 }
 

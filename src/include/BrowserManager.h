@@ -35,7 +35,8 @@ public:
     /// painted until RunEventLoop has run.
     void PumpEvents();
     /// Takes the thread until Shutdown is called from inside the loop (a
-    /// listener or timer callback).
+    /// listener or timer callback). While idle it waits for the next event
+    /// or due timer, and looks at least every 50 ms whether to stop.
     void RunEventLoop();
     void Shutdown(bool immediate);
 

@@ -7,10 +7,13 @@
 
 #include <Kavra.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <ctime>
 
 using namespace KAVRA;
 using namespace KAVRA::Test;
@@ -33,6 +36,8 @@ private Q_SLOTS:
     void surfaceIsCappedByTheRenderHost();
     void resizeKeepsTheSurface();
     void onlyTheChangedBrowserIsNotified();
+    void animationReachesTheHostAtFrameRate();
+    void idleBrowserStaysIdle();
     void thumbnailIsAScaledJpeg();
     void thumbnailFailureIsReported();
 };
@@ -182,6 +187,75 @@ void tst_Rendering::onlyTheChangedBrowserIsNotified()
     });
     QVERIFY(ok);
     QCOMPARE(rightListener.count("OnDirty"), rightDirtyBefore);
+}
+
+void tst_Rendering::animationReachesTheHostAtFrameRate()
+{
+    // A 50 ms blind sleep after every idle pass capped this at 20 per second.
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(dataUrl("animated.html").c_str());
+    QElapsedTimer window;
+    int dirtyAtStart = 0;
+    int dirtyInWindow = 0;
+    QVERIFY(session.runUntil([&] {
+        if (!window.isValid()) {
+            if (listener.count("OnDirty") == 0)
+                return false;
+            window.start();
+            dirtyAtStart = listener.count("OnDirty");
+            return false;
+        }
+        dirtyInWindow = listener.count("OnDirty") - dirtyAtStart;
+        return window.elapsed() >= 1000;
+    }));
+    QVERIFY2(dirtyInWindow * 1000 > 25 * window.elapsed(),
+        qPrintable(QStringLiteral("%1 OnDirty in %2 ms").arg(dirtyInWindow).arg(window.elapsed())));
+}
+
+void tst_Rendering::idleBrowserStaysIdle()
+{
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(dataUrl("solid.html").c_str());
+    // Once the page has painted and then been quiet for a while, a quiet
+    // half second inside RunEventLoop: no paint reaches the host, and the
+    // waiting loop does not spin.
+    QElapsedTimer quiet, window;
+    int dirtyAtStart = 0;
+    int dirtyInWindow = 0;
+    qint64 cpuAtStart = 0;
+    qint64 cpuInWindow = 0;
+    const auto cpuMs = [] {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    };
+    QVERIFY(session.runUntil([&] {
+        if (listener.count("OnLoadFinished") == 0 || listener.count("OnDirty") == 0)
+            return false;
+        if (!quiet.isValid() || listener.count("OnDirty") != dirtyAtStart) {
+            quiet.start();
+            dirtyAtStart = listener.count("OnDirty");
+            return false;
+        }
+        if (!window.isValid()) {
+            if (quiet.elapsed() < 300)
+                return false;
+            window.start();
+            cpuAtStart = cpuMs();
+        }
+        dirtyInWindow = listener.count("OnDirty") - dirtyAtStart;
+        cpuInWindow = cpuMs() - cpuAtStart;
+        return window.elapsed() >= 500;
+    }));
+    QCOMPARE(dirtyInWindow, 0);
+    QVERIFY2(cpuInWindow < window.elapsed() / 2,
+        qPrintable(QStringLiteral("%1 ms CPU in %2 ms").arg(cpuInWindow).arg(window.elapsed())));
 }
 
 void tst_Rendering::thumbnailIsAScaledJpeg()

@@ -56,6 +56,10 @@ public Q_SLOTS:
     void Update();
 
 private:
+    // Asks the render host's view for a pass over the rectangle (item
+    // coordinates).
+    void requestPass(const QRect &rect);
+
     QPropertyAnimation m_firstAnimation;
     QPropertyAnimation m_secondAnimation;
     QParallelAnimationGroup m_animationGroup;

@@ -7,7 +7,9 @@
 
 #include <Kavra.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QGraphicsView>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -22,6 +24,37 @@ namespace {
 
 // The solid fixture's background, rgb(10, 120, 200), as premultiplied BGRA bytes.
 const unsigned char SolidBgra[4] = { 200, 120, 10, 255 };
+
+// Counts the paint events of the render host's viewport: one per pass of
+// the hidden view, whichever browsers it paints.
+class PassCounter : public QObject
+{
+public:
+    PassCounter()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (QGraphicsView *view = qobject_cast<QGraphicsView *>(widget))
+                view->viewport()->installEventFilter(this);
+        }
+    }
+    int passes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        passes += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+QByteArray surfaceBytes(IKavraBrowser *browser)
+{
+    const unsigned char *data = browser->GetSurfaceData();
+    if (!data)
+        return QByteArray();
+    return QByteArray(
+        reinterpret_cast<const char *>(data), browser->GetSurfaceStride() * browser->GetHeight());
+}
 
 } // namespace
 
@@ -38,6 +71,7 @@ private Q_SLOTS:
     void onlyTheChangedBrowserIsNotified();
     void animationReachesTheHostAtFrameRate();
     void idleBrowserStaysIdle();
+    void oneViewPassPerChangeWithTheSamePixels();
     void thumbnailIsAScaledJpeg();
     void thumbnailFailureIsReported();
 };
@@ -256,6 +290,92 @@ void tst_Rendering::idleBrowserStaysIdle()
     QCOMPARE(dirtyInWindow, 0);
     QVERIFY2(cpuInWindow < window.elapsed() / 2,
         qPrintable(QStringLiteral("%1 ms CPU in %2 ms").arg(cpuInWindow).arg(window.elapsed())));
+}
+
+void tst_Rendering::oneViewPassPerChangeWithTheSamePixels()
+{
+    // Each state of the page is reached by a small change in one browser and
+    // painted in full by a fresh load in another: the surfaces must agree to
+    // the byte, and each change must cost exactly one pass of the view.
+    const int States = 4;
+    const int QuietMs = 150;
+    HostSession session;
+    IKavraBrowser *changed = session.createBrowser(320, 240);
+    // After the first browser: a second session builds its render host then.
+    PassCounter counter;
+    RecordingListener changedListener;
+    changed->AddListener(&changedListener);
+    changed->LoadURL(dataUrl("boxes.html").c_str());
+    IKavraBrowser *reference = nullptr;
+    RecordingListener referenceListener;
+
+    QList<QByteArray> incremental, full;
+    QVector<int> passesPerChange, dirtyPerChange;
+    int state = 0;
+    int passesAtChange = 0, dirtyAtChange = 0, lastDirty = 0;
+    QElapsedTimer quiet;
+    // Calls act once the browser has painted and then stayed quiet.
+    const auto settled = [&](RecordingListener &listener) {
+        const int dirty = listener.count("OnDirty");
+        if (listener.count("OnLoadFinished") == 0 || dirty == 0)
+            return false;
+        if (!quiet.isValid() || dirty != lastDirty) {
+            lastDirty = dirty;
+            quiet.start();
+            return false;
+        }
+        return quiet.elapsed() >= QuietMs;
+    };
+    QVERIFY(session.runUntil(
+        [&] {
+            if (state <= States) {
+                if (!settled(changedListener))
+                    return false;
+                if (state > 0) {
+                    passesPerChange << counter.passes - passesAtChange;
+                    dirtyPerChange << changedListener.count("OnDirty") - dirtyAtChange;
+                    incremental << surfaceBytes(changed);
+                }
+                if (++state > States)
+                    return false;
+                passesAtChange = counter.passes;
+                dirtyAtChange = changedListener.count("OnDirty");
+                changed->ExecuteJavaScript(QByteArray("show(" + QByteArray::number(state) + ")"));
+                return false;
+            }
+            if (!reference) {
+                reference = session.createBrowser(320, 240);
+                reference->AddListener(&referenceListener);
+            } else if (settled(referenceListener)) {
+                full << surfaceBytes(reference);
+                referenceListener.clear();
+                quiet.invalidate();
+            } else if (referenceListener.count("OnLoadStarted") > 0) {
+                return false;
+            }
+            if (full.size() == States)
+                return true;
+            lastDirty = 0;
+            const std::string url = dataUrl("boxes.html") + "#" + std::to_string(full.size() + 1);
+            reference->LoadURL(url.c_str());
+            return false;
+        },
+        30000));
+    const auto text = [](const QVector<int> &counts) {
+        QStringList items;
+        for (int count : counts)
+            items << QString::number(count);
+        return items.join(QLatin1Char(' '));
+    };
+    QVERIFY2(passesPerChange == QVector<int>(States, 1), qPrintable(text(passesPerChange)));
+    QVERIFY2(dirtyPerChange == QVector<int>(States, 1), qPrintable(text(dirtyPerChange)));
+    QCOMPARE(full.size(), States);
+    for (int i = 0; i < States; ++i) {
+        QVERIFY(!incremental[i].isEmpty());
+        QVERIFY2(incremental[i] == full[i], qPrintable(QStringLiteral("state %1").arg(i + 1)));
+        if (i > 0)
+            QVERIFY2(incremental[i] != incremental[i - 1], "a change that changed no pixel");
+    }
 }
 
 void tst_Rendering::thumbnailIsAScaledJpeg()

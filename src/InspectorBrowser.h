@@ -84,6 +84,7 @@ public:
     int GetWidth() override { return 0; }
     int GetHeight() override { return 0; }
     void GetContentsSize(int *, int *) override { }
+    void SetEventHandler(KAVRA::IKavraBrowserEvents *) override { }
 
 private:
     QWebInspector *m_inspector;

@@ -106,6 +106,7 @@ public:
     int GetWidth() override;
     int GetHeight() override;
     void GetContentsSize(int *width, int *height) override;
+    void SetEventHandler(IKavraBrowserEvents *events) override;
 
 public Q_SLOTS:
     void executeInKavra(QString script);
@@ -153,7 +154,12 @@ protected Q_SLOTS:
     void repaintCollectorChanged();
 
 private:
+    // Where a finished load stands on its way to OnLoadPainted.
+    enum class LoadPaint { None, Settling, AwaitingPaint };
+
     void destroyWebView();
+    void settleLoad(quint64 load, int hop);
+    void deliverLoadPainted();
     void sendMouseEvent(int type, int x, int y, int button, int buttons);
     void sendWheelEvent(int delta, bool vertical);
     void sendKeyEvent(int type, int key, int modifiers);
@@ -169,6 +175,16 @@ private:
     KavraJavaScriptObject *m_scriptObject = nullptr;
     QWebElement m_fullScreenElement;
     std::unique_ptr<FpsCounter> m_testCounter;
+    IKavraBrowserEvents *m_events = nullptr;
+    // Counts loads started and finished, so that a queued step of an older
+    // load recognises it is stale.
+    quint64 m_loadSerial = 0;
+    LoadPaint m_loadPaint = LoadPaint::None;
+    bool m_loadOk = false;
+    // The web view's paints whose OnDirty has been delivered, and the one
+    // after whose OnDirty OnLoadPainted comes.
+    quint64 m_paintsNotified = 0;
+    quint64 m_loadPaintTarget = 0;
 };
 
 } // namespace KAVRA

@@ -99,12 +99,15 @@ public:
         return false;
     }
 
-private:
+    // Marks a call into host code outside the walks above (an event) as
+    // one, for walking().
     struct DepthGuard
     {
         DepthGuard() { ++s_depth; }
         ~DepthGuard() { --s_depth; }
     };
+
+private:
     static inline int s_depth = 0;
 
     QList<IKavraBrowserListener *> m_listeners;

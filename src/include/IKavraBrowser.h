@@ -15,6 +15,7 @@
 
 namespace KAVRA {
 
+class IKavraBrowserEvents;
 class IKavraBrowserListener;
 
 class IKavraBrowser
@@ -118,6 +119,12 @@ public:
     virtual int GetHeight() = 0;
     /// Both pointers must be valid.
     virtual void GetContentsSize(int *width, int *height) = 0;
+    /// Registers the host's optional events (IKavraBrowserEvents.h); one
+    /// handler per browser, which replaces the previous one; null removes it.
+    /// The handler stays the host's: keep it alive until it is removed or the
+    /// browser is destroyed. May be called from inside any listener call or
+    /// event; the replaced handler is not called again. Since 0.2.0.
+    virtual void SetEventHandler(IKavraBrowserEvents *events) = 0;
 };
 
 } // namespace KAVRA

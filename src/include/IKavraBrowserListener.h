@@ -21,6 +21,13 @@ public:
     virtual ~IKavraBrowserListener() { }
 
     virtual void OnLoadStarted() = 0;
+    /// The main frame's load ended. The surface may not show the page yet:
+    /// its last paints often come after this call, and the next OnDirty may
+    /// report a paint made before it (often the new document's empty first
+    /// paint). A host that needs the painted page registers
+    /// IKavraBrowserEvents and waits for OnLoadPainted. Without it, the page
+    /// is on the surface once OnDirty has stopped coming for a while (say
+    /// 100 ms after the last OnDirty, or after this call when none comes).
     virtual void OnLoadFinished(bool ok) = 0;
     virtual void OnLoadProgress(int percent) = 0;
     /// Not called by this build.
@@ -47,7 +54,9 @@ public:
     /// A page script called window.kavra.exec or exec2. The last listener's
     /// answer goes back to exec2.
     virtual std::string OnScriptCommand(const char *script) = 0;
-    /// The browser's pixel surface changed; read it again.
+    /// The browser's pixel surface changed; read it again. Called one pass
+    /// after the paint, so the first OnDirty after OnLoadFinished may still
+    /// report the new document's empty first paint (see OnLoadFinished).
     virtual void OnDirty(IKavraBrowser *browser) = 0;
     virtual void OnNewWindowRequested(bool modalDialog, const char *url) = 0;
     /// The first listener's answer is the chosen file; empty means none.

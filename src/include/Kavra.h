@@ -5,6 +5,7 @@
 #include "BrowserManager.h"
 #include "ControlType.h"
 #include "IKavraBrowser.h"
+#include "IKavraBrowserEvents.h"
 #include "IKavraBrowserListener.h"
 #include "ITimer.h"
 #include "KavraHTMLControl.h"

@@ -136,6 +136,7 @@ void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         elementPainter.end();
     }
 
+    ++m_paintCount;
     Q_EMIT dirty(bounds);
 }
 

@@ -41,6 +41,8 @@ public:
     QImage *elementImage() const { return m_elementImage; }
     QWebElement fullScreenElement() const { return m_fullScreenElement; }
     QRegion pendingRegion() const;
+    // Paints that drew something (and emitted dirty) so far.
+    quint64 paintCount() const { return m_paintCount; }
 
     QRect flipRegion() const { return m_flipRegion.boundingRect(); }
     void setFlipRegion(const QRect &rect) { m_flipRegion = QRegion(rect); }
@@ -71,6 +73,7 @@ private:
     QRegion m_flipRegion;
     QRegion m_animateRegion;
     bool m_animating = false;
+    quint64 m_paintCount = 0;
     mutable QMutex m_mutex;
 };
 

@@ -60,7 +60,8 @@ void tst_Interface::declarationOrder_data()
                "GetZoom", "SetScrollPosition", "GetScrollPosition", "GetMetaContent",
                "GetSurfaceStride", "GetSurfaceData", "SaveThumbnail", "GetBrowserNativeHandle",
                "GetPluginWidgets", "HitTest", "GetHTMLControls", "CreateInspector", "SetConfig",
-               "SetConfig", "SetConfig", "GetWidth", "GetHeight", "GetContentsSize" };
+               "SetConfig", "SetConfig", "GetWidth", "GetHeight", "GetContentsSize",
+               "SetEventHandler" };
     QTest::newRow("IKavraBrowserListener")
         << "IKavraBrowserListener.h"
         << QStringList { "~IKavraBrowserListener", "OnLoadStarted", "OnLoadFinished",
@@ -70,6 +71,9 @@ void tst_Interface::declarationOrder_data()
                "OnPluginDirty", "OnScriptCommand", "OnDirty", "OnNewWindowRequested",
                "OnChooseFile", "OnJavaScriptAlert", "OnJavaScriptConfirm", "OnJavaScriptPrompt",
                "OnJavaScriptConsoleMessage", "OnLinkHovered", "OnRequestError" };
+    QTest::newRow("IKavraBrowserEvents")
+        << "IKavraBrowserEvents.h"
+        << QStringList { "~IKavraBrowserEvents", "InterfaceVersion", "OnLoadPainted" };
     QTest::newRow("ITimer") << "ITimer.h"
                             << QStringList { "~ITimer", "SetInterval", "Stop", "Start",
                                    "IsSingleShot" };
@@ -140,8 +144,14 @@ void tst_Interface::everyBrowserPositionWithNeutralInput()
     Q_UNUSED(control);
     for (KavraHTMLControl *c : browser->GetHTMLControls(CONTROL_OTHER))
         delete c;
-    if (IKavraBrowser *inspector = browser->CreateInspector(false))
+    if (IKavraBrowser *inspector = browser->CreateInspector(false)) {
+        inspector->SetEventHandler(nullptr);
         delete inspector;
+    }
+    IKavraBrowserEvents events;
+    QCOMPARE(events.InterfaceVersion(), KAVRA_EVENTS_VERSION);
+    browser->SetEventHandler(&events);
+    browser->SetEventHandler(nullptr);
     browser->SetConfig("key", true);
     browser->SetConfig("key", 1);
     browser->SetConfig("key", 1.5f);

@@ -1,0 +1,321 @@
+// The optional events interface as hosts use and misuse it: OnLoadPainted
+// comes once per load, after OnLoadFinished, with the loaded page on the
+// surface; handlers are replaced, removed and called back into from inside
+// the event.
+#include "HostHarness.h"
+#include "RecordingListener.h"
+#include "TestServer.h"
+
+#include <Kavra.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+
+using namespace KAVRA;
+using namespace KAVRA::Test;
+
+namespace {
+
+QByteArray surfaceBytes(IKavraBrowser *browser)
+{
+    const unsigned char *data = browser->GetSurfaceData();
+    if (!data)
+        return QByteArray();
+    return QByteArray(
+        reinterpret_cast<const char *>(data), browser->GetSurfaceStride() * browser->GetHeight());
+}
+
+bool isOneColour(const QByteArray &pixels)
+{
+    for (int i = 4; i + 4 <= pixels.size(); i += 4) {
+        if (memcmp(pixels.constData(), pixels.constData() + i, 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+QByteArray benchPage(const char *name)
+{
+    QFile file(QStringLiteral(KAVRA_BENCH_DATA_DIR "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Text that paints at once, and a hidden picture that holds the load open
+// for half a second more.
+const char EarlyPage[] = "<!DOCTYPE html><html><head><title>Early</title><style>"
+                         "body { margin: 0; background: rgb(10, 120, 200); color: white;"
+                         " font: 24px 'DejaVu Sans', sans-serif; }</style></head><body>"
+                         "<h1>Painted before the load ends</h1><p>One paragraph of text.</p>"
+                         "<img src='/slow.png' style='display: none'></body></html>";
+
+class RecordingEvents : public IKavraBrowserEvents
+{
+public:
+    explicit RecordingEvents(std::vector<std::string> *journal = nullptr)
+        : m_journal(journal)
+    { }
+
+    void OnLoadPainted(IKavraBrowser *browser, bool ok) override
+    {
+        ++calls;
+        lastOk = ok;
+        lastBrowser = browser;
+        surface = surfaceBytes(browser);
+        if (m_journal)
+            m_journal->push_back(ok ? "events:OnLoadPainted(1)" : "events:OnLoadPainted(0)");
+        if (onLoadPainted)
+            onLoadPainted(browser);
+    }
+
+    int calls = 0;
+    bool lastOk = false;
+    IKavraBrowser *lastBrowser = nullptr;
+    QByteArray surface;
+    std::function<void(IKavraBrowser *)> onLoadPainted;
+
+private:
+    std::vector<std::string> *m_journal;
+};
+
+// A handler built against a header older than every event.
+class VersionZeroEvents : public RecordingEvents
+{
+public:
+    int InterfaceVersion() const override { return 0; }
+};
+
+// Serves the bench's text pages and the early page.
+void serveFixtures(TestServer &server)
+{
+    for (const char *page : { "article.html", "cards.html", "long.html" })
+        server.route(QByteArray("/") + page, HttpResponse::html(benchPage(page)));
+    server.route("/early.html", HttpResponse::html(EarlyPage));
+    HttpResponse slow;
+    slow.contentType = "image/png";
+    slow.body = "not really a picture";
+    slow.delayMs = 500;
+    server.route("/slow.png", slow);
+}
+
+// True once the listener has had no OnDirty for quietMs; restarts the wait
+// at each OnDirty.
+class Quiet
+{
+public:
+    explicit Quiet(const RecordingListener &listener, int quietMs = 300)
+        : m_listener(listener)
+        , m_quietMs(quietMs)
+    { }
+    bool reached()
+    {
+        const int dirty = m_listener.count("OnDirty");
+        if (!m_clock.isValid() || dirty != m_dirty) {
+            m_dirty = dirty;
+            m_clock.start();
+            return false;
+        }
+        return m_clock.elapsed() >= m_quietMs;
+    }
+
+private:
+    const RecordingListener &m_listener;
+    int m_quietMs;
+    int m_dirty = -1;
+    QElapsedTimer m_clock;
+};
+
+long indexOf(const std::vector<std::string> &journal, const std::string &entry)
+{
+    const auto it = std::find(journal.begin(), journal.end(), entry);
+    return it == journal.end() ? -1 : long(it - journal.begin());
+}
+
+} // namespace
+
+class tst_Events : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadPaintedShowsTheLoadedPage_data();
+    void loadPaintedShowsTheLoadedPage();
+    void handlerChangedInsideTheEventIsNotCalledAgain_data();
+    void handlerChangedInsideTheEventIsNotCalledAgain();
+    void callsIntoTheBrowserFromInsideTheEvent_data();
+    void callsIntoTheBrowserFromInsideTheEvent();
+    void noEventWithoutAHandlerOfThisVersion_data();
+    void noEventWithoutAHandlerOfThisVersion();
+};
+
+void tst_Events::loadPaintedShowsTheLoadedPage_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("article") << QByteArray("/article.html");
+    QTest::newRow("cards") << QByteArray("/cards.html");
+    QTest::newRow("long") << QByteArray("/long.html");
+    QTest::newRow("painted-before-the-load-ends") << QByteArray("/early.html");
+}
+
+void tst_Events::loadPaintedShowsTheLoadedPage()
+{
+    QFETCH(QByteArray, path);
+    HostSession session;
+    // Served from a thread, as by a server of its own: the new document's
+    // empty first paint then often reaches the host just after
+    // OnLoadFinished, which is what OnLoadPainted must not be fooled by.
+    TestServer server;
+    serveFixtures(server);
+    QVERIFY(server.startInThread());
+    IKavraBrowser *browser = session.createBrowser(1280, 720);
+    std::vector<std::string> journal;
+    RecordingListener listener("listener", &journal);
+    RecordingEvents events(&journal);
+    browser->AddListener(&listener);
+    browser->SetEventHandler(&events);
+    QByteArray atLoadFinished;
+    listener.onCall = [&](const std::string &name) {
+        if (name == "OnLoadFinished")
+            atLoadFinished = surfaceBytes(browser);
+    };
+    browser->LoadURL(server.url(path).constData());
+    // The page as it stays once nothing paints any more.
+    Quiet quiet(listener);
+    QByteArray settled;
+    QVERIFY(session.runUntil(
+        [&] {
+            if (events.calls == 0 || !quiet.reached())
+                return false;
+            settled = surfaceBytes(browser);
+            return true;
+        },
+        20000));
+    QCOMPARE(events.calls, 1);
+    QVERIFY(events.lastOk);
+    QCOMPARE(events.lastBrowser, browser);
+    QVERIFY(indexOf(journal, "listener:OnLoadFinished(1)") >= 0);
+    QVERIFY(indexOf(journal, "listener:OnLoadFinished(1)")
+        < indexOf(journal, "events:OnLoadPainted(1)"));
+    QVERIFY(!events.surface.isEmpty());
+    QVERIFY2(!isOneColour(events.surface), "the surface is one flat colour");
+    QVERIFY2(events.surface == settled, "the surface changed after OnLoadPainted");
+    if (path == "/early.html")
+        QVERIFY2(atLoadFinished == settled, "the page was not painted before its load ended");
+}
+
+void tst_Events::handlerChangedInsideTheEventIsNotCalledAgain_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("removed") << false;
+    QTest::newRow("replaced") << true;
+}
+
+void tst_Events::handlerChangedInsideTheEventIsNotCalledAgain()
+{
+    QFETCH(bool, replace);
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    RecordingListener listener;
+    RecordingEvents first, second;
+    browser->AddListener(&listener);
+    browser->SetEventHandler(&first);
+    first.onLoadPainted
+        = [&](IKavraBrowser *b) { b->SetEventHandler(replace ? &second : nullptr); };
+    browser->LoadURL(dataUrl("solid.html").c_str());
+    Quiet quiet(listener);
+    bool reloaded = false;
+    QVERIFY(session.runUntil([&] {
+        if (first.calls == 0)
+            return false;
+        if (!reloaded) {
+            reloaded = true;
+            browser->LoadURL(dataUrl("boxes.html").c_str());
+            return false;
+        }
+        return listener.count("OnLoadFinished") == 2 && second.calls == (replace ? 1 : 0)
+            && quiet.reached();
+    }));
+    QCOMPARE(first.calls, 1);
+    QCOMPARE(second.calls, replace ? 1 : 0);
+}
+
+void tst_Events::callsIntoTheBrowserFromInsideTheEvent_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("LoadURL") << "LoadURL";
+    QTest::newRow("SetEventHandler(nullptr)") << "SetEventHandler";
+    QTest::newRow("DestroyBrowser(deferred)") << "DestroyBrowser";
+}
+
+void tst_Events::callsIntoTheBrowserFromInsideTheEvent()
+{
+    QFETCH(QString, call);
+    HostSession session;
+    // Not the session's: the call below may destroy it.
+    IKavraBrowser *browser = session.manager().CreateBrowser();
+    browser->Init(320, 240, nullptr, nullptr, false, 0);
+    RecordingListener listener;
+    RecordingEvents events;
+    browser->AddListener(&listener);
+    browser->SetEventHandler(&events);
+    bool destroyed = false;
+    events.onLoadPainted = [&](IKavraBrowser *b) {
+        if (call == QLatin1String("LoadURL") && events.calls == 1)
+            b->LoadURL(dataUrl("boxes.html").c_str());
+        else if (call == QLatin1String("SetEventHandler"))
+            b->SetEventHandler(nullptr);
+        else if (call == QLatin1String("DestroyBrowser") && !destroyed) {
+            destroyed = true;
+            session.manager().DestroyBrowser(b, false);
+        }
+    };
+    browser->LoadURL(dataUrl("solid.html").c_str());
+    const int loads = call == QLatin1String("LoadURL") ? 2 : 1;
+    Quiet quiet(listener);
+    QVERIFY(
+        session.runUntil([&] { return events.calls == loads && (destroyed || quiet.reached()); }));
+    // A browser still alive went with the manager's shutdown at the end of
+    // the loop.
+    if (call == QLatin1String("LoadURL"))
+        QCOMPARE(listener.count("OnLoadFinished"), 2);
+    QCOMPARE(events.calls, loads);
+}
+
+void tst_Events::noEventWithoutAHandlerOfThisVersion_data()
+{
+    QTest::addColumn<bool>("versionZero");
+    QTest::newRow("removed before the load") << false;
+    QTest::newRow("built against version 0") << true;
+}
+
+void tst_Events::noEventWithoutAHandlerOfThisVersion()
+{
+    QFETCH(bool, versionZero);
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    RecordingListener listener;
+    RecordingEvents removed;
+    VersionZeroEvents old;
+    browser->AddListener(&listener);
+    if (versionZero) {
+        browser->SetEventHandler(&old);
+    } else {
+        browser->SetEventHandler(&removed);
+        browser->SetEventHandler(nullptr);
+    }
+    browser->LoadURL(dataUrl("solid.html").c_str());
+    Quiet quiet(listener);
+    // The listener hears the load and its paints as ever.
+    QVERIFY(session.runUntil([&] {
+        return listener.count("OnLoadFinished") == 1 && listener.count("OnDirty") > 0
+            && quiet.reached();
+    }));
+    QCOMPARE(removed.calls, 0);
+    QCOMPARE(old.calls, 0);
+}
+
+KAVRA_HOST_TEST_MAIN(tst_Events)
+#include "tst_events.moc"

@@ -5,9 +5,9 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qtbase5-dev libqt5webkit5-dev qt5-style-plugins
-          fonts-dejavu-core libqt5gui5)
+          fonts-dejavu-core libqt5gui5 libpng-dev)
 case "${1:-build}" in
-    test) packages+=(openssl clang-format) ;;
+    test) packages+=(openssl clang-format pngcheck) ;;
     bench) packages+=(openssl cutycapt time python3) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac

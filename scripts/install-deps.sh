@@ -8,7 +8,7 @@ packages=(cmake g++ make pkg-config qtbase5-dev libqt5webkit5-dev qt5-style-plug
           fonts-dejavu-core libqt5gui5 libpng-dev)
 case "${1:-build}" in
     test) packages+=(openssl clang-format pngcheck) ;;
-    bench) packages+=(openssl cutycapt time python3) ;;
+    bench) packages+=(openssl cutycapt wkhtmltopdf chromium time python3 python3-pil) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac
 

@@ -23,7 +23,9 @@ long totalDirty(const std::vector<std::unique_ptr<BrowserProbe>> &probes)
 } // namespace
 
 IdleScenario::IdleScenario(KAVRA::BrowserManager &manager, std::string baseUrl, double windowMs)
-    : Scenario(manager, std::move(baseUrl), 60000)
+    // The bench's own timer would be most of the idle cost at 100 ticks a
+    // second; four a second still find the window's ends.
+    : Scenario(manager, std::move(baseUrl), 60000, 250)
     , m_windowMs(windowMs)
 { }
 

@@ -1,8 +1,10 @@
 // kavra-snapshot: renders one page off screen and writes it as a PNG.
 //
-//   kavra-snapshot [URL [OUT.png [WIDTHxHEIGHT]]]
+//   kavra-snapshot [URL [OUT.png [WIDTHxHEIGHT [SETTLE_MS]]]]
 //
-// With no URL it renders the page bundled with the library's examples. Every
+// With no URL it renders the page bundled with the library's examples.
+// SETTLE_MS waits that long after OnLoadPainted before writing (a reference
+// capture of a page that has stopped changing; default 0). Every
 // listener event is printed on one line. The surface is written when the
 // browser says it shows the loaded page (OnLoadPainted), never from an
 // OnDirty, which may still report the new document's empty first paint.
@@ -44,7 +46,11 @@ public:
     {
         std::printf("OnLoadPainted ok=%d\n", ok ? 1 : 0);
         // A failed load is reported by the next tick.
-        if (ok && !done)
+        if (!ok || done)
+            return;
+        painted = true;
+        paintedAt = Clock::now();
+        if (settleMs == 0)
             write();
     }
 
@@ -126,6 +132,9 @@ public:
     int height = 0;
     bool loadFinished = false;
     bool loadOk = false;
+    int settleMs = 0;
+    bool painted = false;
+    Clock::time_point paintedAt;
     Clock::time_point started = Clock::now();
     int status = 2;
     bool done = false;
@@ -145,6 +154,10 @@ public:
         if (loadFinished && !loadOk) {
             std::fprintf(stderr, "kavra-snapshot: the page failed to load\n");
             finish(1);
+            return;
+        }
+        if (painted && millisecondsSince(paintedAt) >= settleMs) {
+            write();
             return;
         }
         if (millisecondsSince(started) >= TimeoutMs) {
@@ -201,6 +214,10 @@ int main(int argc, char **argv)
         && (std::sscanf(argv[3], "%dx%d", &host.width, &host.height) != 2 || host.width <= 0
             || host.height <= 0 || host.width > 1280 || host.height > 720)) {
         std::fprintf(stderr, "kavra-snapshot: size must be WIDTHxHEIGHT, at most 1280x720\n");
+        return 3;
+    }
+    if (argc > 4 && (std::sscanf(argv[4], "%d", &host.settleMs) != 1 || host.settleMs < 0)) {
+        std::fprintf(stderr, "kavra-snapshot: SETTLE_MS must be a number of milliseconds\n");
         return 3;
     }
 

@@ -8,7 +8,6 @@
 
 #include <Kavra.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
@@ -19,15 +18,6 @@ using namespace KAVRA;
 using namespace KAVRA::Test;
 
 namespace {
-
-QByteArray surfaceBytes(IKavraBrowser *browser)
-{
-    const unsigned char *data = browser->GetSurfaceData();
-    if (!data)
-        return QByteArray();
-    return QByteArray(
-        reinterpret_cast<const char *>(data), browser->GetSurfaceStride() * browser->GetHeight());
-}
 
 bool isOneColour(const QByteArray &pixels)
 {
@@ -101,33 +91,6 @@ void serveFixtures(TestServer &server)
     server.route("/slow.png", slow);
 }
 
-// True once the listener has had no OnDirty for quietMs; restarts the wait
-// at each OnDirty.
-class Quiet
-{
-public:
-    explicit Quiet(const RecordingListener &listener, int quietMs = 300)
-        : m_listener(listener)
-        , m_quietMs(quietMs)
-    { }
-    bool reached()
-    {
-        const int dirty = m_listener.count("OnDirty");
-        if (!m_clock.isValid() || dirty != m_dirty) {
-            m_dirty = dirty;
-            m_clock.start();
-            return false;
-        }
-        return m_clock.elapsed() >= m_quietMs;
-    }
-
-private:
-    const RecordingListener &m_listener;
-    int m_quietMs;
-    int m_dirty = -1;
-    QElapsedTimer m_clock;
-};
-
 long indexOf(const std::vector<std::string> &journal, const std::string &entry)
 {
     const auto it = std::find(journal.begin(), journal.end(), entry);
@@ -183,7 +146,7 @@ void tst_Events::loadPaintedShowsTheLoadedPage()
     };
     browser->LoadURL(server.url(path).constData());
     // The page as it stays once nothing paints any more.
-    Quiet quiet(listener);
+    QuietWatch quiet(listener);
     QByteArray settled;
     QVERIFY(session.runUntil(
         [&] {
@@ -225,7 +188,7 @@ void tst_Events::handlerChangedInsideTheEventIsNotCalledAgain()
     first.onLoadPainted
         = [&](IKavraBrowser *b) { b->SetEventHandler(replace ? &second : nullptr); };
     browser->LoadURL(dataUrl("solid.html").c_str());
-    Quiet quiet(listener);
+    QuietWatch quiet(listener);
     bool reloaded = false;
     QVERIFY(session.runUntil([&] {
         if (first.calls == 0)
@@ -274,7 +237,7 @@ void tst_Events::callsIntoTheBrowserFromInsideTheEvent()
     };
     browser->LoadURL(dataUrl("solid.html").c_str());
     const int loads = call == QLatin1String("LoadURL") ? 2 : 1;
-    Quiet quiet(listener);
+    QuietWatch quiet(listener);
     QVERIFY(
         session.runUntil([&] { return events.calls == loads && (destroyed || quiet.reached()); }));
     // A browser still alive went with the manager's shutdown at the end of
@@ -307,7 +270,7 @@ void tst_Events::noEventWithoutAHandlerOfThisVersion()
         browser->SetEventHandler(nullptr);
     }
     browser->LoadURL(dataUrl("solid.html").c_str());
-    Quiet quiet(listener);
+    QuietWatch quiet(listener);
     // The listener hears the load and its paints as ever.
     QVERIFY(session.runUntil([&] {
         return listener.count("OnLoadFinished") == 1 && listener.count("OnDirty") > 0

@@ -47,15 +47,6 @@ protected:
     }
 };
 
-QByteArray surfaceBytes(IKavraBrowser *browser)
-{
-    const unsigned char *data = browser->GetSurfaceData();
-    if (!data)
-        return QByteArray();
-    return QByteArray(
-        reinterpret_cast<const char *>(data), browser->GetSurfaceStride() * browser->GetHeight());
-}
-
 } // namespace
 
 class tst_Rendering : public QObject
@@ -259,7 +250,8 @@ void tst_Rendering::idleBrowserStaysIdle()
     // Once the page has painted and then been quiet for a while, a quiet
     // half second inside RunEventLoop: no paint reaches the host, and the
     // waiting loop does not spin.
-    QElapsedTimer quiet, window;
+    QuietWatch quiet(listener);
+    QElapsedTimer window;
     int dirtyAtStart = 0;
     int dirtyInWindow = 0;
     qint64 cpuAtStart = 0;
@@ -270,17 +262,12 @@ void tst_Rendering::idleBrowserStaysIdle()
         return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
     };
     QVERIFY(session.runUntil([&] {
-        if (listener.count("OnLoadFinished") == 0 || listener.count("OnDirty") == 0)
-            return false;
-        if (!quiet.isValid() || listener.count("OnDirty") != dirtyAtStart) {
-            quiet.start();
-            dirtyAtStart = listener.count("OnDirty");
-            return false;
-        }
         if (!window.isValid()) {
-            if (quiet.elapsed() < 300)
+            if (listener.count("OnLoadFinished") == 0 || listener.count("OnDirty") == 0
+                || !quiet.reached())
                 return false;
             window.start();
+            dirtyAtStart = listener.count("OnDirty");
             cpuAtStart = cpuMs();
         }
         dirtyInWindow = listener.count("OnDirty") - dirtyAtStart;
@@ -312,24 +299,17 @@ void tst_Rendering::oneViewPassPerChangeWithTheSamePixels()
     QList<QByteArray> incremental, full;
     QVector<int> passesPerChange, dirtyPerChange;
     int state = 0;
-    int passesAtChange = 0, dirtyAtChange = 0, lastDirty = 0;
-    QElapsedTimer quiet;
+    int passesAtChange = 0, dirtyAtChange = 0;
+    QuietWatch changedQuiet(changedListener, QuietMs), referenceQuiet(referenceListener, QuietMs);
     // Calls act once the browser has painted and then stayed quiet.
-    const auto settled = [&](RecordingListener &listener) {
-        const int dirty = listener.count("OnDirty");
-        if (listener.count("OnLoadFinished") == 0 || dirty == 0)
-            return false;
-        if (!quiet.isValid() || dirty != lastDirty) {
-            lastDirty = dirty;
-            quiet.start();
-            return false;
-        }
-        return quiet.elapsed() >= QuietMs;
+    const auto settled = [](RecordingListener &listener, QuietWatch &quiet) {
+        return listener.count("OnLoadFinished") > 0 && listener.count("OnDirty") > 0
+            && quiet.reached();
     };
     QVERIFY(session.runUntil(
         [&] {
             if (state <= States) {
-                if (!settled(changedListener))
+                if (!settled(changedListener, changedQuiet))
                     return false;
                 if (state > 0) {
                     passesPerChange << counter.passes - passesAtChange;
@@ -346,16 +326,15 @@ void tst_Rendering::oneViewPassPerChangeWithTheSamePixels()
             if (!reference) {
                 reference = session.createBrowser(320, 240);
                 reference->AddListener(&referenceListener);
-            } else if (settled(referenceListener)) {
+            } else if (settled(referenceListener, referenceQuiet)) {
                 full << surfaceBytes(reference);
                 referenceListener.clear();
-                quiet.invalidate();
+                referenceQuiet.restart();
             } else if (referenceListener.count("OnLoadStarted") > 0) {
                 return false;
             }
             if (full.size() == States)
                 return true;
-            lastDirty = 0;
             const std::string url = dataUrl("boxes.html") + "#" + std::to_string(full.size() + 1);
             reference->LoadURL(url.c_str());
             return false;

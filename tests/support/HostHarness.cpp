@@ -144,6 +144,15 @@ bool pixelIs(IKavraBrowser *browser, int x, int y, const unsigned char *bgra)
     return std::equal(bgra, bgra + 4, pixel);
 }
 
+QByteArray surfaceBytes(IKavraBrowser *browser)
+{
+    const unsigned char *data = browser->GetSurfaceData();
+    if (!data)
+        return QByteArray();
+    return QByteArray(
+        reinterpret_cast<const char *>(data), browser->GetSurfaceStride() * browser->GetHeight());
+}
+
 int runHostTest(int argc, char **argv, QObject *testObject)
 {
     QTemporaryDir home;

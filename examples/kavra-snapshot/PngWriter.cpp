@@ -47,11 +47,12 @@ bool writePng(const std::string &path, const unsigned char *bgra, int width, int
         png_init_io(png, file);
         png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
             PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        // The fastest setting that still compresses a page well: no row
-        // filters and zlib's fastest level write a 1280 x 720 text page in
-        // about 6 ms and 150 KB (the defaults: 26 ms and 136 KB; Z_RLE is
-        // faster on flat pages but four times larger on text).
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        // Speed over size, measured on the bench's pages: zlib's fastest
+        // level with the "up" row filter writes a 1280 x 720 text page in
+        // 7 ms (170 KB) and the picture gallery in 23 ms (1 MB). Without row
+        // filters text is 1 ms faster but pictures 12 ms slower; libpng's
+        // defaults take 26 ms for a text page.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
         png_set_compression_level(png, 1);
         png_write_info(png, info);
         png_set_bgr(png);

@@ -211,6 +211,9 @@ void tst_Events::callsIntoTheBrowserFromInsideTheEvent_data()
     QTest::newRow("LoadURL") << "LoadURL";
     QTest::newRow("SetEventHandler(nullptr)") << "SetEventHandler";
     QTest::newRow("DestroyBrowser(deferred)") << "DestroyBrowser";
+    // The browser is still alive and its code on the stack: the shutdown
+    // must defer its deletion, as from inside a listener.
+    QTest::newRow("Shutdown(immediate)") << "Shutdown";
 }
 
 void tst_Events::callsIntoTheBrowserFromInsideTheEvent()
@@ -233,13 +236,18 @@ void tst_Events::callsIntoTheBrowserFromInsideTheEvent()
         else if (call == QLatin1String("DestroyBrowser") && !destroyed) {
             destroyed = true;
             session.manager().DestroyBrowser(b, false);
+        } else if (call == QLatin1String("Shutdown") && !destroyed) {
+            destroyed = true;
+            session.manager().Shutdown(true);
         }
     };
     browser->LoadURL(dataUrl("solid.html").c_str());
     const int loads = call == QLatin1String("LoadURL") ? 2 : 1;
     QuietWatch quiet(listener);
-    QVERIFY(
-        session.runUntil([&] { return events.calls == loads && (destroyed || quiet.reached()); }));
+    const bool met
+        = session.runUntil([&] { return events.calls == loads && (destroyed || quiet.reached()); });
+    // A shutdown from inside ends the loop before the condition is looked at.
+    QVERIFY(met || call == QLatin1String("Shutdown"));
     // A browser still alive went with the manager's shutdown at the end of
     // the loop.
     if (call == QLatin1String("LoadURL"))

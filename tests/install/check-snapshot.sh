@@ -8,7 +8,12 @@ trap 'rm -rf "$work"' EXIT
 (cd "$work" && "$snapshot" > "$work/log" 2>&1)
 grep -q "^OnLoadFinished ok=1$" "$work/log"
 grep -q "^OnDirty$" "$work/log"
+# Written when the surface shows the loaded page, which comes after the load.
+[ "$(grep -E -m2 "^(OnLoadFinished|OnLoadPainted) ok=1$" "$work/log" | tr '\n' ' ')" \
+    = "OnLoadFinished ok=1 OnLoadPainted ok=1 " ] || { echo "no OnLoadPainted after the load"; exit 1; }
 # PNG signature, then IHDR with width 1280 and height 720.
 header="$(head -c 24 "$work/kavra-snapshot.png" | od -An -tx1 | tr -d ' \n')"
 [ "$header" = "89504e470d0a1a0a0000000d4948445200000500000002d0" ] || { echo "bad PNG header: $header"; exit 1; }
+# Every chunk's CRC and the whole compressed image stream decode.
+pngcheck -q "$work/kavra-snapshot.png" || { echo "the PNG does not decode"; exit 1; }
 echo "snapshot written"

@@ -156,6 +156,16 @@ bool pixelIs(IKavraBrowser *browser, int x, int y, const unsigned char *bgra)
     return std::equal(bgra, bgra + 4, pixel);
 }
 
+QByteArray surfaceBytes(IKavraBrowser *browser)
+{
+    const unsigned char *data = browser->GetSurfaceData();
+    if (!data)
+        return QByteArray();
+    int width = 0, height = 0;
+    browser->GetSurfaceSize(&width, &height);
+    return QByteArray(reinterpret_cast<const char *>(data), browser->GetSurfaceStride() * height);
+}
+
 int runHostTest(int argc, char **argv, QObject *testObject)
 {
     QTemporaryDir home;

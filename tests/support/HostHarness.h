@@ -6,6 +6,7 @@
 #include <BrowserManager.h>
 #include <IKavraBrowser.h>
 
+#include <QByteArray>
 #include <QObject>
 
 #include <functional>
@@ -64,6 +65,9 @@ bool loadAndWait(
 // Whether the surface pixel at (x, y) holds exactly these four bytes (blue,
 // green, red, alpha); false while there is no surface.
 bool pixelIs(IKavraBrowser *browser, int x, int y, const unsigned char *bgra);
+// A copy of the surface's rows (stride times the surface's height in bytes);
+// empty while there is no surface.
+QByteArray surfaceBytes(IKavraBrowser *browser);
 
 // main() for host tests: a fresh data directory per process, a headless
 // platform unless one was chosen, and no Qt application object yet (the

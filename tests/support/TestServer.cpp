@@ -7,6 +7,8 @@
 #include <QHostAddress>
 #include <QMimeDatabase>
 #include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
 
 namespace KAVRA {
 namespace Test {
@@ -40,6 +42,22 @@ TestServer::TestServer(QObject *parent)
 
 TestServer::~TestServer()
 {
+    if (m_thread) {
+        // Back to this thread, with every connection gone, before the
+        // thread stops.
+        QThread *here = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            this,
+            [this, here] {
+                close();
+                qDeleteAll(findChildren<QTcpSocket *>());
+                moveToThread(here);
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread->quit();
+        m_thread->wait();
+        delete m_thread;
+    }
     close();
 }
 
@@ -62,6 +80,22 @@ bool TestServer::start()
         return false;
     }
     return listen(QHostAddress::LocalHost, 0);
+}
+
+bool TestServer::startInThread()
+{
+    if (!QCoreApplication::instance() || parent()) {
+        qWarning("TestServer: a threaded server needs the application object and no parent");
+        return false;
+    }
+    m_thread = new QThread;
+    moveToThread(m_thread);
+    m_thread->start();
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        this, [this, &listening] { listening = listen(QHostAddress::LocalHost, 0); },
+        Qt::BlockingQueuedConnection);
+    return listening;
 }
 
 QByteArray TestServer::url(const QByteArray &path) const
@@ -150,7 +184,10 @@ void TestServer::readFrom(QTcpSocket *socket)
         reply += "\r\n";
         if (request.method != "HEAD")
             reply += response.body;
-        socket->write(reply);
+        if (response.delayMs > 0)
+            QTimer::singleShot(response.delayMs, socket, [socket, reply] { socket->write(reply); });
+        else
+            socket->write(reply);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QTcpSocket;
+class QThread;
 
 namespace KAVRA {
 namespace Test {
@@ -32,6 +33,8 @@ struct HttpResponse
     QByteArray contentType = "text/html; charset=utf-8";
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // The answer is written this long after the request was read.
+    int delayMs = 0;
 
     static HttpResponse html(const QByteArray &body);
     static HttpResponse redirect(const QByteArray &location, int status = 302);
@@ -52,6 +55,11 @@ public:
     // A loopback port that refuses connections: bound once, then released;
     // 0 when none could be bound.
     static quint16 closedPort();
+    // The same, but served from a thread of its own, as by a server in
+    // another process: answers arrive while the library's loop runs or
+    // waits, not in turns with it. Set the routes first; requests() belongs
+    // to that thread.
+    bool startInThread();
     quint16 port() const { return serverPort(); }
     // "http://127.0.0.1:PORT" + path ("https://" for a TLS server)
     QByteArray url(const QByteArray &path) const;
@@ -77,6 +85,7 @@ private:
     QHash<QByteArray, std::function<HttpResponse(const HttpRequest &)>> m_routes;
     QList<HttpRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    QThread *m_thread = nullptr;
 };
 
 } // namespace Test

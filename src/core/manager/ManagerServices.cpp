@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QNetworkDiskCache>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstring>
 
@@ -85,6 +86,21 @@ bool processPendingEvents()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return worked;
+}
+
+void waitForWork()
+{
+    const int boundMs = 50;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
+        PlatformServices::sleepMilliseconds(boundMs);
+        return;
+    }
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(boundMs);
+    dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace ManagerServices

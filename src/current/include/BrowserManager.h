@@ -75,7 +75,8 @@ public:
     void PumpEvents();
     /// Shows the hidden render host (from then on pages paint) and takes the
     /// thread until Shutdown is called from inside the loop (a listener or
-    /// timer callback). While idle it sleeps 50 ms at a time.
+    /// timer callback). While idle it waits for the next event or due timer,
+    /// and looks at least every 50 ms whether to stop.
     void RunEventLoop();
     /// Ends the manager: clears the engine's memory caches, deletes the
     /// manager's state now (immediate true) or on a later pass (false) with

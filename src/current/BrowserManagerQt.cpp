@@ -31,20 +31,7 @@ bool s_eventLoopRunning = false;
 
 } // namespace
 
-BrowserManager::BrowserManager()
-    : d(new BrowserManagerPrivate)
-{ }
-
-BrowserManager::~BrowserManager()
-{
-    delete d;
-}
-
-BrowserManager &BrowserManager::operator=(const BrowserManager &other)
-{
-    d = other.d;
-    return *this;
-}
+KAVRA_BROWSER_MANAGER_HANDLE_MEMBERS()
 
 void BrowserManager::Initialize(int argc, char **argv)
 {

@@ -2,10 +2,10 @@
 #define KAVRA_INSPECTORBROWSER_H
 
 #include "IKavraBrowser.h"
+#include "page/PageInspector.h"
 
 #include <QObject>
 
-class QWebInspector;
 class QWebPage;
 
 // The engine's web inspector on one browser's page, wrapped so that the host
@@ -20,7 +20,7 @@ public:
     InspectorBrowser(QObject *inspected, QWebPage *page, bool show);
     ~InspectorBrowser() override;
 
-    QWebInspector *inspector() const { return m_inspector; }
+    QWebInspector *inspector() const { return m_inspector.inspector(); }
 
     void Init(int, int, const char *, const char *, bool, int) override { }
     void Close() override;
@@ -93,7 +93,7 @@ public:
     void GetSurfaceSize(int *width, int *height) override;
 
 private:
-    QWebInspector *m_inspector;
+    KAVRA::PageInspector m_inspector;
 };
 
 #endif

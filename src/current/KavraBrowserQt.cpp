@@ -1,11 +1,10 @@
 #include "KavraBrowserQt.h"
 
 #include "BrowserManagerPrivate.h"
+#include "DirtyNotification.h"
 #include "InspectorBrowser.h"
 #include "KavraJavaScriptObject.h"
 #include "StringBridge.h"
-#include "network/CacheRegistry.h"
-#include "network/CacheWrapper.h"
 #include "network/CookieJar.h"
 #include "network/NetworkAccessManager.h"
 #include "page/FrameAdditions.h"
@@ -21,7 +20,6 @@
 #include <QImage>
 #include <QNetworkCookie>
 #include <QNetworkDiskCache>
-#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QTimer>
@@ -209,16 +207,9 @@ void KavraBrowser::RemoveListener(IKavraBrowserListener *listener)
 void KavraBrowser::SetProxy(
     const char *host, int port, int type, const char *user, const char *password)
 {
-    if (!m_webView)
-        return;
-    QNetworkProxy::ProxyType proxyType = QNetworkProxy::DefaultProxy;
-    if (type == 0)
-        proxyType = QNetworkProxy::Socks5Proxy;
-    else if (type == 1)
-        proxyType = QNetworkProxy::HttpProxy;
-    const QNetworkProxy proxy(proxyType, fromLatin1(host), quint16(port & 0xFFFF), fromLatin1(user),
-        fromLatin1(password));
-    page()->networkAccessManager()->setProxy(proxy);
+    if (m_webView)
+        PageOperations::setProxy(
+            page(), fromLatin1(host), port, type, fromLatin1(user), fromLatin1(password));
 }
 
 void KavraBrowser::SetUserAgent(const char *userAgent)
@@ -257,16 +248,14 @@ void KavraBrowser::SetCacheDirectory(const char *directory, int maxSizeMB)
         return;
     // The previous cache is released only now, so naming the same directory
     // again keeps the same cache object.
-    m_diskCache = CacheRegistry::cacheFor(fromLatin1(directory), maxSizeMB);
-    // The manager deletes the wrapper it held before.
-    page()->networkAccessManager()->setCache(new CacheWrapper(m_diskCache.data()));
+    m_diskCache = PageOperations::setCacheDirectory(page(), fromLatin1(directory), maxSizeMB);
 }
 
 void KavraBrowser::ClearCache()
 {
     QWebSettings::clearMemoryCaches();
-    if (m_webView && page()->networkAccessManager()->cache())
-        page()->networkAccessManager()->cache()->clear();
+    if (m_webView)
+        PageOperations::clearDiskCache(page());
 }
 
 // Cookies
@@ -397,14 +386,7 @@ void KavraBrowser::SaveThumbnail(const char *fileName, int width, int height)
 void KavraBrowser::notifyOnDirty(QRect rect)
 {
     ++m_paintsNotified;
-    m_listeners.notifyAll([&](IKavraBrowserListener *listener) {
-        listener->OnDirty(this);
-        const QVector<KavraPluginWidget> plugins = m_pluginWidgets;
-        for (const KavraPluginWidget &plugin : plugins) {
-            if (plugin.data()->element.geometry().intersects(rect))
-                listener->OnPluginDirty(plugin);
-        }
-    });
+    notifyDirty(m_listeners, this, m_pluginWidgets, rect);
     if (m_loadPaint == LoadPaint::AwaitingPaint && m_paintsNotified >= m_loadPaintTarget)
         deliverLoadPainted();
 }
@@ -646,11 +628,7 @@ void KavraBrowser::mainFrameLoadFailed(int domain, int error, const QString &tex
 
 void KavraBrowser::creatingRequest(QUrl url)
 {
-    if (m_diskCache && m_diskCache->cacheDirectory().isEmpty()) {
-        qWarning(
-            "KavraBrowser::creatingRequest() cannot use cache because cache directory is empty");
-        qWarning() << "   when trying to load" << url.toString(QUrl::RemovePassword);
-    }
+    PageOperations::warnIfCacheUnusable(m_diskCache, url);
     const QByteArray text = url.toString().toUtf8();
     m_listeners.notifyAll(
         [&](IKavraBrowserListener *l) { l->OnCreatingRequest(text.constData()); });
@@ -857,16 +835,8 @@ void KavraBrowser::GetScrollPosition(int *x, int *y, int *width, int *height)
 {
     if (!m_webView)
         return;
-    const QPoint position = PageOperations::scrollPosition(page());
-    const QSize viewport = page()->viewportSize();
-    if (x)
-        *x = position.x();
-    if (y)
-        *y = position.y();
-    if (width)
-        *width = viewport.width();
-    if (height)
-        *height = viewport.height();
+    KavraHTMLControlPrivate::writeRect(
+        QRect(PageOperations::scrollPosition(page()), page()->viewportSize()), x, y, width, height);
 }
 
 void KavraBrowser::SetSpatialNavigation(bool enabled)

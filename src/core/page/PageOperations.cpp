@@ -1,12 +1,16 @@
 #include "PageOperations.h"
 
 #include "KavraHTMLControlPrivate.h"
+#include "network/CacheRegistry.h"
+#include "network/CacheWrapper.h"
 #include "network/CookieJar.h"
 
 #include <QDateTime>
 #include <QInputMethodEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
+#include <QNetworkDiskCache>
+#include <QNetworkProxy>
 #include <QVariant>
 #include <QWebElement>
 #include <QWebFrame>
@@ -56,6 +60,41 @@ QPoint scaled(const QPoint &point, qreal factor)
 }
 
 } // namespace
+
+void setProxy(QWebPage *page, const QString &host, int port, int type, const QString &user,
+    const QString &password)
+{
+    QNetworkProxy::ProxyType proxyType = QNetworkProxy::DefaultProxy;
+    if (type == 0)
+        proxyType = QNetworkProxy::Socks5Proxy;
+    else if (type == 1)
+        proxyType = QNetworkProxy::HttpProxy;
+    page->networkAccessManager()->setProxy(
+        QNetworkProxy(proxyType, host, quint16(port & 0xFFFF), user, password));
+}
+
+QSharedPointer<QNetworkDiskCache> setCacheDirectory(
+    QWebPage *page, const QString &directory, int maxSizeMB)
+{
+    const QSharedPointer<QNetworkDiskCache> cache = CacheRegistry::cacheFor(directory, maxSizeMB);
+    // The manager deletes the wrapper it held before.
+    page->networkAccessManager()->setCache(new CacheWrapper(cache.data()));
+    return cache;
+}
+
+void clearDiskCache(QWebPage *page)
+{
+    if (QAbstractNetworkCache *cache = page->networkAccessManager()->cache())
+        cache->clear();
+}
+
+void warnIfCacheUnusable(const QSharedPointer<QNetworkDiskCache> &cache, const QUrl &url)
+{
+    if (!cache || !cache->cacheDirectory().isEmpty())
+        return;
+    qWarning("KavraBrowser::creatingRequest() cannot use cache because cache directory is empty");
+    qWarning() << "   when trying to load" << url.toString(QUrl::RemovePassword);
+}
 
 QList<QNetworkCookie> cookies(QWebPage *page)
 {

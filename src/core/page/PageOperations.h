@@ -11,10 +11,12 @@
 #include <QList>
 #include <QNetworkCookie>
 #include <QPoint>
+#include <QSharedPointer>
 #include <QString>
 #include <QVector>
 
 class QLatin1String;
+class QNetworkDiskCache;
 class QUrl;
 class QWebElement;
 class QWebPage;
@@ -24,6 +26,21 @@ namespace KAVRA {
 class KavraHTMLControlPrivate;
 
 namespace PageOperations {
+
+// The proxy of the page's network access from now on. type 0 is SOCKS5,
+// 1 HTTP, anything else the application's setting; only the port's low 16
+// bits count.
+void setProxy(QWebPage *page, const QString &host, int port, int type, const QString &user,
+    const QString &password);
+// Gives the page's network access the disk cache of that directory (shared
+// with every page that names it) and returns it, for the browser to hold.
+QSharedPointer<QNetworkDiskCache> setCacheDirectory(
+    QWebPage *page, const QString &directory, int maxSizeMB);
+// Empties the disk cache of the page's network access, if it has one.
+void clearDiskCache(QWebPage *page);
+// What a browser says before a request when the cache it was given cannot
+// store anything.
+void warnIfCacheUnusable(const QSharedPointer<QNetworkDiskCache> &cache, const QUrl &url);
 
 // Cookies as the jar of the page's network access would send them with a
 // request for the page's URL; none without a jar. Names match as C strings,

@@ -134,7 +134,9 @@ void BrowserManagerPrivate::createRenderHost()
     // repaint, a quarter of the cost of a full-surface paint.
     m_graphicsView->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_graphicsView->viewport()->setAttribute(Qt::WA_NoSystemBackground);
-    m_graphicsView->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    // Each web view asks for the passes its pending region needs; a scene
+    // change alone paints nothing into any surface, so it repaints nothing.
+    m_graphicsView->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     m_graphicsView->setWindowFlags(Qt::FramelessWindowHint);
     m_graphicsView->setStyleSheet(QStringLiteral("background: transparent"));
     m_graphicsView->setAttribute(Qt::WA_DontShowOnScreen, true);

@@ -9,7 +9,6 @@
 #include "network/NetworkAccessManager.h"
 #include "page/SelectPopups.h"
 #include "page/WebPage.h"
-#include "platform/PlatformServices.h"
 #include "render/KavraStyle.h"
 #include "render/KavraWebView.h"
 
@@ -136,7 +135,7 @@ void BrowserManager::RunEventLoop()
     BrowserManagerPrivate::loopStarted();
     while (s_eventLoopRunning) {
         if (!ManagerServices::processPendingEvents())
-            PlatformServices::sleepMilliseconds(50);
+            ManagerServices::waitForWork();
     }
     BrowserManagerPrivate::loopEnded();
 }

@@ -172,6 +172,9 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
         webPage, &QWebPage::repaintRequested, this, &KavraBrowser::addRect, Qt::UniqueConnection);
     connect(webPage, &QWebPage::scrollRequested, this, &KavraBrowser::scrollRequested,
         Qt::UniqueConnection);
+    // Paints made before the first Init reached nobody.
+    if (!m_frameTimer)
+        m_paintsNotified = m_webView->paintCount();
     connect(m_webView, &KavraWebView::dirty, this, &KavraBrowser::notifyOnDirty,
         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     connect(webPage->networkAccessManager(), &QNetworkAccessManager::finished, this,
@@ -426,7 +429,10 @@ void KavraBrowser::SaveThumbnail(const char *fileName, int width, int height)
 
 void KavraBrowser::notifyOnDirty(QRect rect)
 {
+    ++m_paintsNotified;
     notifyDirty(m_listeners, this, m_pluginWidgets, rect);
+    if (m_loadPaint == LoadPaint::AwaitingPaint && m_paintsNotified >= m_loadPaintTarget)
+        deliverLoadPainted();
 }
 
 void KavraBrowser::invalidateRect(QRect) { }
@@ -521,6 +527,9 @@ std::string KavraBrowser::GetMetaContent(const char *name)
 
 void KavraBrowser::loadStarted()
 {
+    // The surface will not show the previous load any more.
+    ++m_loadSerial;
+    m_loadPaint = LoadPaint::None;
     m_pluginWidgets.clear();
     m_loadStatus = LoadStatus();
     // The page going into the history cache keeps its lists; the host's
@@ -531,6 +540,11 @@ void KavraBrowser::loadStarted()
 
 void KavraBrowser::loadFinished(bool ok)
 {
+    // Before the host hears of it: an event or a listener may start the
+    // next load.
+    const quint64 load = ++m_loadSerial;
+    m_loadPaint = LoadPaint::Settling;
+    m_loadOk = ok;
     LoadStatus status = m_loadStatus;
     m_loadStatus = LoadStatus();
     if (!status.known && m_webView) {
@@ -545,6 +559,46 @@ void KavraBrowser::loadFinished(bool ok)
             this, url.constData(), status.httpStatus, status.networkError, errorText.constData());
     });
     m_listeners.notifyAll([ok](IKavraBrowserListener *l) { l->OnLoadFinished(ok); });
+    QMetaObject::invokeMethod(
+        this, [this, load] { settleLoad(load, 1); }, Qt::QueuedConnection);
+}
+
+// When the load's last paint is due. The engine reports what it invalidates
+// through queued repaintRequested calls, some of them posted while the load
+// finishes, so this runs two passes after the load (queued behind them): the
+// first lays the page out, which reports whatever layout was still owed; the
+// second finds everything reported in the pending region. Something pending
+// means the next paint shows the load; nothing pending means the surface
+// already does, once the OnDirty of the last paint (which may still be on
+// its way) has been delivered.
+void KavraBrowser::settleLoad(quint64 load, int hop)
+{
+    if (load != m_loadSerial || m_loadPaint != LoadPaint::Settling)
+        return;
+    // Nobody to tell: nothing is forced, so hosts without an event handler
+    // see the engine do exactly what it did before.
+    if (!m_webView || !m_events.get()) {
+        m_loadPaint = LoadPaint::None;
+        return;
+    }
+    if (hop == 1) {
+        // A hit test lays the frame out first, without changing hover state.
+        page()->mainFrame()->hitTestContent(QPoint(0, 0));
+        QMetaObject::invokeMethod(
+            this, [this, load] { settleLoad(load, 2); }, Qt::QueuedConnection);
+        return;
+    }
+    m_loadPaint = LoadPaint::AwaitingPaint;
+    m_loadPaintTarget = m_webView->paintCount() + (m_webView->pendingRegion().isEmpty() ? 0 : 1);
+    if (m_paintsNotified >= m_loadPaintTarget)
+        deliverLoadPainted();
+}
+
+void KavraBrowser::deliverLoadPainted()
+{
+    m_loadPaint = LoadPaint::None;
+    m_events.deliver(EventsVersion1,
+        [this](IKavraBrowserEvents *events) { events->OnLoadPainted(this, m_loadOk); });
 }
 
 void KavraBrowser::loadProgress(int progress)

@@ -190,6 +190,8 @@ private:
     // once, or, from inside a callback of this browser, once the engine's own
     // work has returned; by then the view may be gone.
     void engineCall(const std::function<void(KavraWebView *)> &call);
+    // Where a finished load stands on its way to OnLoadPainted.
+    enum class LoadPaint { None, Settling, AwaitingPaint };
 
     // What became of the main frame's current load, for OnLoadStatus.
     struct LoadStatus
@@ -201,6 +203,8 @@ private:
         QString errorText;
     };
 
+    void settleLoad(quint64 load, int hop);
+    void deliverLoadPainted();
     void replyFinished(QNetworkReply *reply);
     void cursorChanged();
 
@@ -228,6 +232,15 @@ private:
     KavraJavaScriptObject *m_scriptObject = nullptr;
     QWebElement m_fullScreenElement;
     std::unique_ptr<FpsCounter> m_testCounter;
+    // Counts loads started and finished, so that a queued step of an older
+    // load recognises it is stale.
+    quint64 m_loadSerial = 0;
+    LoadPaint m_loadPaint = LoadPaint::None;
+    bool m_loadOk = false;
+    // The web view's paints whose OnDirty has been delivered, and the one
+    // after whose OnDirty OnLoadPainted comes.
+    quint64 m_paintsNotified = 0;
+    quint64 m_loadPaintTarget = 0;
 };
 
 } // namespace KAVRA

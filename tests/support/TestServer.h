@@ -14,6 +14,7 @@
 #include <functional>
 
 class QTcpSocket;
+class QThread;
 
 namespace KAVRA {
 namespace Test {
@@ -36,6 +37,8 @@ struct HttpResponse
     // a slow server sends it; 0 sends it at once.
     int pieceBytes = 0;
     int pieceIntervalMs = 0;
+    // The answer is written this long after the request was read.
+    int delayMs = 0;
 
     static HttpResponse html(const QByteArray &body);
     static HttpResponse redirect(const QByteArray &location, int status = 302);
@@ -56,6 +59,11 @@ public:
     // A loopback port that refuses connections: bound once, then released;
     // 0 when none could be bound.
     static quint16 closedPort();
+    // The same, but served from a thread of its own, as by a server in
+    // another process: answers arrive while the library's loop runs or
+    // waits, not in turns with it. Set the routes first; requests() belongs
+    // to that thread.
+    bool startInThread();
     quint16 port() const { return serverPort(); }
     // "http://127.0.0.1:PORT" + path ("https://" for a TLS server)
     QByteArray url(const QByteArray &path) const;
@@ -85,6 +93,7 @@ private:
     QList<HttpRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QHash<QByteArray, qint64> m_bodyBytesSent;
+    QThread *m_thread = nullptr;
 };
 
 } // namespace Test

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QNetworkDiskCache>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstring>
 #include <vector>
@@ -27,7 +28,26 @@ std::vector<char *> s_arguments;
 char s_platformOption[] = "-platform";
 char s_offscreen[] = "offscreen";
 
-int s_passDepth = 0;
+// An event pass of the library's own, nested or not.
+class Pass
+{
+public:
+    Pass() { ++s_depth; }
+    ~Pass() { --s_depth; }
+    Pass(const Pass &) = delete;
+    Pass &operator=(const Pass &) = delete;
+
+    // Forced only where nothing of the library is on the stack: a pass
+    // pumped from inside a callback would delete objects under their callers.
+    void sendDeferredDeletes() const
+    {
+        if (s_depth == 1 && !Lifecycle::inCallback())
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    static inline int s_depth = 0;
+};
 
 bool platformChosen(int argc, char **argv)
 {
@@ -94,18 +114,30 @@ QNetworkDiskCache *createDiskCache(QObject *owner)
 
 bool processPendingEvents()
 {
-    ++s_passDepth;
+    const Pass pass;
     bool worked = false;
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
         worked = dispatcher->processEvents(QEventLoop::AllEvents);
     else
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // Forced only where nothing of the library is on the stack: a pass
-    // pumped from inside a callback would delete objects under their callers.
-    if (s_passDepth == 1 && !Lifecycle::inCallback())
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    --s_passDepth;
+    pass.sendDeferredDeletes();
     return worked;
+}
+
+void waitForWork()
+{
+    const int boundMs = 50;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
+        PlatformServices::sleepMilliseconds(boundMs);
+        return;
+    }
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(boundMs);
+    const Pass pass;
+    dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    pass.sendDeferredDeletes();
 }
 
 } // namespace ManagerServices

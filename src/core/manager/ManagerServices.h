@@ -38,6 +38,12 @@ QNetworkDiskCache *createDiskCache(QObject *owner);
 // the pass starts. Returns whether anything ran.
 bool processPendingEvents();
 
+// Blocks until the next event or due timer, at most 50 ms (the longest a
+// running loop goes without looking whether to stop), and runs what woke it,
+// deferred deletions included: a 33 ms frame or a host timer fires when it
+// is due, not at the end of a blind sleep.
+void waitForWork();
+
 } // namespace ManagerServices
 } // namespace KAVRA
 

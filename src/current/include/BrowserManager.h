@@ -84,7 +84,8 @@ public:
     /// Shows the hidden render host of every manager in the process (from
     /// then on pages paint; one made while the loop runs is shown at once)
     /// and takes the thread until Shutdown is called from inside the loop (a
-    /// listener or timer callback). While idle it sleeps 50 ms at a time.
+    /// listener or timer callback). While idle it waits for the next event or
+    /// due timer, and looks at least every 50 ms whether to stop.
     void RunEventLoop();
     /// Ends the manager, for every handle sharing its state: clears the
     /// engine's memory caches, silences the browsers still alive at once

@@ -34,6 +34,13 @@ public:
     /// emptied just before.
     virtual void OnLoadStarted() = 0;
     /// The view finished loading; ok false when the load failed or stopped.
+    /// The surface may not show the page yet: its last paints often come
+    /// after this call, and the next OnDirty may report a paint made before
+    /// it (often the new document's empty first paint). A host that needs
+    /// the painted page registers IKavraBrowserEvents and waits for
+    /// OnLoadPainted. Without it, the page is on the surface once OnDirty has
+    /// stopped coming for a while (say 100 ms after the last OnDirty, or
+    /// after this call when none comes).
     virtual void OnLoadFinished(bool ok) = 0;
     /// Load progress in percent, 0 to 100.
     virtual void OnLoadProgress(int percent) = 0;
@@ -71,7 +78,8 @@ public:
     virtual std::string OnScriptCommand(const char *script) = 0;
     /// The browser's pixel surface changed, one event pass after the paint:
     /// read it again now (IKavraBrowser::GetSurfaceData); browser is the one
-    /// that painted.
+    /// that painted. The first OnDirty after OnLoadFinished may still report
+    /// the new document's empty first paint (see OnLoadFinished).
     virtual void OnDirty(IKavraBrowser *browser) = 0;
     /// The page asked for a new window for url (possibly empty); modalDialog
     /// for showModalDialog. No window opens and nothing of url is fetched;

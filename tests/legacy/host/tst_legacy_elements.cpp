@@ -75,6 +75,7 @@ private Q_SLOTS:
     void clickTellsEveryListenerTheControl();
     void popupServedByTheHost_data();
     void popupServedByTheHost();
+    void openerDestroyedFromItsOwnRequest();
     void videoWidgets();
     void videosOnAFailedLoadToo();
     void fullScreenSwitch();
@@ -316,6 +317,36 @@ void tst_LegacyElements::popupServedByTheHost()
     delete inspector;
 }
 
+// The host closes the asking browser from inside the request and still
+// serves the window: the opener goes at the end of the pass, the pop-up
+// loads.
+void tst_LegacyElements::openerDestroyedFromItsOwnRequest()
+{
+    RecordingListener listener;
+    RecordingListener popupListener;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route("/opener", HttpResponse::html(clickPage("window.open('/popup')")));
+    server.route("/popup", HttpResponse::html("<title>popup</title>"));
+    HostSession session;
+    IKavraBrowser *opener = session.createBrowser(320, 240, false);
+    QVERIFY(loadAndWait(session, opener, str(server.url("/opener"))));
+    IKavraBrowser *popup = nullptr;
+    listener.onCall = [&](const std::string &name) {
+        if (name != "OnNewWindowRequested")
+            return;
+        session.destroyBrowser(opener);
+        popup = session.createBrowser(320, 240, false);
+        popup->AddListener(&popupListener);
+        listener.newWindowAnswer = popup;
+    };
+    opener->AddListener(&listener);
+    opener->MouseClick(160, 120, 0);
+    QVERIFY(listener.has("OnHTMLControlClicked()"));
+    QVERIFY(session.pumpUntil([&] { return popupListener.has("OnLoadFinished(1)"); }));
+    QCOMPARE(popup->GetURL(), str(server.url("/popup")));
+}
+
 void tst_LegacyElements::videoWidgets()
 {
     LoadedPage page("legacy/videos.html", 640, 480);
@@ -354,6 +385,33 @@ void tst_LegacyElements::videoWidgets()
     QVERIFY(page.session.pumpUntil([&] { return page.scrollPosition() == QPoint(0, 200); }));
     QVERIFY(!first.GetPixelData());
     QVERIFY(widgets[2].GetPixelData());
+
+    // Over the host's own memory, the widgets read it; with no surface at
+    // all they have no pixels.
+    std::vector<unsigned char> memory(640 * 480 * 4);
+    page.browser->SetGlobalSurface(memory.data());
+    QCOMPARE(widgets[2].GetStride(), 640 * 4);
+    QCOMPARE(static_cast<const void *>(widgets[2].GetPixelData()),
+        static_cast<const void *>(memory.data() + 100 * 640 * 4 + 10 * 4));
+    page.browser->SetGlobalSurface(nullptr);
+    QVERIFY(!widgets[2].GetPixelData());
+    QCOMPARE(widgets[2].GetStride(), 0);
+    QCOMPARE(widgets[2].GetPixelRGBA(0, 0), 0u);
+    page.browser->Resize(640, 480);
+    QVERIFY(widgets[2].GetPixelData());
+
+    // Null and empty names and values: empty answers, nothing set.
+    KavraPluginWidget &video = widgets[2];
+    for (const char *text : { static_cast<const char *>(nullptr), "" }) {
+        QCOMPARE(video.GetAttribute(text), std::string());
+        QVERIFY(!video.HasAttribute(text));
+        video.SetAttribute(text, text);
+        video.SetAttribute("data-host", text);
+        QCOMPARE(video.GetAttribute("data-host"), std::string());
+        QVERIFY(video.HasAttribute("DATA-HOST"));
+    }
+    video.SetAttribute("data-host", "\xe9");
+    QCOMPARE(video.GetAttribute("data-host"), std::string("\xc3\xa9"));
 }
 
 void tst_LegacyElements::videosOnAFailedLoadToo()

@@ -33,17 +33,12 @@ QString widgetLine(int line, const char *function)
         .arg(QLatin1String(function));
 }
 
-// A page whose whole area runs the handler when clicked.
+// An opener whose body runs the handler when clicked anywhere.
 QByteArray clickPage(const QByteArray &onclick)
 {
-    return "<html><head><title>opener</title></head><body style='margin:0'>"
-           "<div style='position:absolute;left:0;top:0;width:320px;height:240px' onclick=\""
-        + onclick + "\"></div></body></html>";
-}
-
-std::string str(const QByteArray &bytes)
-{
-    return bytes.toStdString();
+    return "<html style='height:100%'><head><title>opener</title></head>"
+           "<body style='margin:0;height:100%' onclick=\""
+        + onclick + "\"></body></html>";
 }
 
 // Recorded calls as a list QtTest can show.
@@ -228,7 +223,7 @@ void tst_LegacyElements::popupServedByTheHost()
     HostSession other;
     HostSession session;
     IKavraBrowser *opener = session.createBrowser(320, 240, false);
-    QVERIFY(loadAndWait(session, opener, str(server.url("/opener"))));
+    QVERIFY(loadAndWait(session, opener, server.url("/opener").toStdString()));
 
     IKavraBrowser *destroyed = session.manager().CreateBrowser();
     session.manager().DestroyBrowser(destroyed);
@@ -297,7 +292,7 @@ void tst_LegacyElements::popupServedByTheHost()
         IKavraBrowser *popup = created[size_t(shownBy)];
         QVERIFY(popup);
         QVERIFY(session.pumpUntil([&] { return popupListener.has("OnLoadFinished(1)"); }));
-        QCOMPARE(popup->GetURL(), str(server.url("/popup?1")));
+        QCOMPARE(popup->GetURL(), server.url("/popup?1").toStdString());
         QCOMPARE(popup->ExecuteJavaScript("document.title"), std::string("popup"));
         QCOMPARE(server.requestsFor("/popup").size(), 1);
         // The pop-up paints into its own surface, as any browser does.
@@ -312,7 +307,7 @@ void tst_LegacyElements::popupServedByTheHost()
             QCOMPARE(opener->ExecuteJavaScript("String(window.w.closed)"), std::string("true"));
     }
     // The opener stays where it was and goes on working.
-    QCOMPARE(opener->GetURL(), str(server.url("/opener")));
+    QCOMPARE(opener->GetURL(), server.url("/opener").toStdString());
     QCOMPARE(opener->ExecuteJavaScript("1+1"), std::string("2"));
     delete inspector;
 }
@@ -330,7 +325,7 @@ void tst_LegacyElements::openerDestroyedFromItsOwnRequest()
     server.route("/popup", HttpResponse::html("<title>popup</title>"));
     HostSession session;
     IKavraBrowser *opener = session.createBrowser(320, 240, false);
-    QVERIFY(loadAndWait(session, opener, str(server.url("/opener"))));
+    QVERIFY(loadAndWait(session, opener, server.url("/opener").toStdString()));
     IKavraBrowser *popup = nullptr;
     listener.onCall = [&](const std::string &name) {
         if (name != "OnNewWindowRequested")
@@ -344,7 +339,7 @@ void tst_LegacyElements::openerDestroyedFromItsOwnRequest()
     opener->MouseClick(160, 120, 0);
     QVERIFY(listener.has("OnHTMLControlClicked()"));
     QVERIFY(session.pumpUntil([&] { return popupListener.has("OnLoadFinished(1)"); }));
-    QCOMPARE(popup->GetURL(), str(server.url("/popup")));
+    QCOMPARE(popup->GetURL(), server.url("/popup").toStdString());
 }
 
 void tst_LegacyElements::videoWidgets()
@@ -416,13 +411,10 @@ void tst_LegacyElements::videoWidgets()
 
 void tst_LegacyElements::videosOnAFailedLoadToo()
 {
-    HostSession session;
-    IKavraBrowser *browser = session.createBrowser(640, 480, false);
-    RecordingListener listener;
-    browser->AddListener(&listener);
     // The page stops its own load: it ends not ok, with both videos parsed.
-    browser->LoadURL(dataUrl("legacy/stopped.html").c_str());
-    QVERIFY(session.pumpUntil([&] { return listener.count("OnLoadFinished") > 0; }));
+    LoadedPage page("legacy/stopped.html");
+    RecordingListener &listener = page.listener;
+    QVERIFY(!page.loaded);
     std::vector<std::string> names = listener.names();
     names.erase(std::remove_if(names.begin(), names.end(),
                     [](const std::string &n) {
@@ -434,7 +426,7 @@ void tst_LegacyElements::videosOnAFailedLoadToo()
         (QStringList { "OnLoadStarted", "OnPluginCreated", "OnPluginCreated", "OnLoadFinished" }));
     QVERIFY(listener.has("OnLoadFinished(0)"));
     QCOMPARE(listener.createdPlugins.at(0).GetID(), std::string("first"));
-    QCOMPARE(browser->GetPluginWidgets().size(), size_t(2));
+    QCOMPARE(page.browser->GetPluginWidgets().size(), size_t(2));
 }
 
 void tst_LegacyElements::fullScreenSwitch()
@@ -576,7 +568,7 @@ void tst_LegacyElements::chooseFileTakesTheFirstAnswer()
                            "</body></html>"));
     HostSession session;
     IKavraBrowser *browser = session.createBrowser(320, 240, false);
-    QVERIFY(loadAndWait(session, browser, str(server.url("/file"))));
+    QVERIFY(loadAndWait(session, browser, server.url("/file").toStdString()));
     first.chooseFileAnswer = dataPath("hooks/upload.txt");
     second.chooseFileAnswer = dataPath("hooks/other.txt");
     browser->AddListener(&first);
@@ -611,7 +603,7 @@ void tst_LegacyElements::userAgentAsSet()
         browser->SetUserAgent("something else");
         browser->SetUserAgent(agent.isNull() ? nullptr : agent.constData());
     }
-    QVERIFY(loadAndWait(session, browser, str(server.url("/ua"))));
+    QVERIFY(loadAndWait(session, browser, server.url("/ua").toStdString()));
     const QByteArray sent = server.requestsFor("/ua").value(0).headers.value("user-agent");
     const QString seen = QString::fromStdString(browser->ExecuteJavaScript("navigator.userAgent"));
     if (agent.isNull()) {

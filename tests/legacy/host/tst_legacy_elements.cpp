@@ -71,6 +71,7 @@ private Q_SLOTS:
     void popupServedByTheHost_data();
     void popupServedByTheHost();
     void openerDestroyedFromItsOwnRequest();
+    void modalDialogServed();
     void videoWidgets();
     void videosOnAFailedLoadToo();
     void fullScreenSwitch();
@@ -340,6 +341,48 @@ void tst_LegacyElements::openerDestroyedFromItsOwnRequest()
     QVERIFY(listener.has("OnHTMLControlClicked()"));
     QVERIFY(session.pumpUntil([&] { return popupListener.has("OnLoadFinished(1)"); }));
     QCOMPARE(popup->GetURL(), server.url("/popup").toStdString());
+}
+
+// The engine runs a modal dialog in a loop of its own inside the host's
+// click, which goes on pumping (listener calls, timers), until the browser
+// that shows the dialog is destroyed; the dialog's own window.close() cannot
+// end it, as the older listener has no operation that would tell the host.
+void tst_LegacyElements::modalDialogServed()
+{
+    RecordingListener listener;
+    RecordingListener dialogListener;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route("/opener",
+        HttpResponse::html(clickPage("window.answer = window.showModalDialog('/dialog')")));
+    server.route("/dialog",
+        HttpResponse::html("<title>dialog</title>"
+                           "<script>window.returnValue = 'yes'; window.close();</script>"));
+    HostSession session;
+    IKavraBrowser *opener = session.createBrowser(320, 240, false);
+    QVERIFY(loadAndWait(session, opener, server.url("/opener").toStdString()));
+    IKavraBrowser *dialog = nullptr;
+    listener.onCall = [&](const std::string &name) {
+        if (name != "OnNewWindowRequested")
+            return;
+        dialog = session.createBrowser(320, 240, false);
+        dialog->AddListener(&dialogListener);
+        listener.newWindowAnswer = dialog;
+    };
+    std::string dialogUrl;
+    dialogListener.onCall = [&](const std::string &name) {
+        if (name != "OnLoadFinished")
+            return;
+        dialogUrl = dialog->GetURL();
+        session.destroyBrowser(dialog);
+    };
+    opener->AddListener(&listener);
+    opener->MouseClick(160, 120, 0);
+    QVERIFY(listener.has("OnNewWindowRequested(1)"));
+    // The dialog's close stopped its load.
+    QVERIFY(dialogListener.has("OnLoadFinished(0)"));
+    QCOMPARE(dialogUrl, server.url("/dialog").toStdString());
+    QCOMPARE(opener->ExecuteJavaScript("String(window.answer)"), std::string("yes"));
 }
 
 void tst_LegacyElements::videoWidgets()

@@ -565,8 +565,14 @@ void KavraBrowser::GetScrollPosition(int *x, int *y, int *width, int *height)
 
 KavraHTMLControl KavraBrowser::HitTest(int x, int y)
 {
-    return m_page ? KavraHTMLControl(PageOperations::hitTest(m_page, QPoint(x, y)), true)
-                  : KavraHTMLControl();
+    if (!m_page)
+        return KavraHTMLControl();
+    KavraHTMLControlPrivate *record = PageOperations::hitTest(m_page, QPoint(x, y));
+    // Hosts of this contract follow a remote control's pointer by this line
+    // (the tag as the engine reports it; nothing after the text over no
+    // element).
+    qDebug().noquote() << QLatin1String("Hit test on ") + record->element.tagName();
+    return KavraHTMLControl(record, true);
 }
 
 void KavraBrowser::MouseClick(int x, int y, int flags)

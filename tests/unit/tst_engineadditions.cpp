@@ -48,6 +48,12 @@ void tst_EngineAdditions::interruptIntervalIsRemembered()
     QCOMPARE(EngineAdditions::javaScriptInterruptTimeoutInterval(), 0u);
     EngineAdditions::setJavaScriptInterruptTimeoutInterval(250);
     QCOMPARE(EngineAdditions::javaScriptInterruptTimeoutInterval(), 250u);
+    // Asking for none (as an inspector of the older contract does) leaves
+    // the interval in force.
+    EngineAdditions::setJavaScriptInterruptTimeoutInterval(0);
+    QCOMPARE(EngineAdditions::javaScriptInterruptTimeoutInterval(), 250u);
+    EngineAdditions::setJavaScriptInterruptTimeoutInterval(100);
+    QCOMPARE(EngineAdditions::javaScriptInterruptTimeoutInterval(), 100u);
 }
 
 KAVRA_UNIT_TEST_MAIN(tst_EngineAdditions)

@@ -19,7 +19,8 @@ void showFullscreen(QWebElement &element, bool fullScreen, void *)
 
 void setJavaScriptInterruptTimeoutInterval(unsigned int milliseconds)
 {
-    s_interruptInterval = milliseconds;
+    if (milliseconds > 0)
+        s_interruptInterval = milliseconds;
 }
 
 unsigned int javaScriptInterruptTimeoutInterval()

@@ -16,10 +16,15 @@ namespace EngineAdditions {
 // can react to it.
 void showFullscreen(QWebElement &element, bool fullScreen, void *pluginHandle);
 
-// The engine's process-wide script interrupt interval. Stock QtWebKit has no
-// setting for it and never interrupts scripts, which is what an interval of
-// 0 asks for; other values are remembered but have no effect.
+// The engine's process-wide script interrupt interval, in milliseconds.
+// Stock QtWebKit has no setting for it; values are remembered and have no
+// effect on the engine. 0 asks for no interval and never lifts one in force:
+// opening a developer aid (the legacy inspector asks for 0 each time) must
+// not switch off a limit that a host relies on. Whatever limits a script's
+// run time for the whole library is fixed when the engine starts and is not
+// this value: nothing here can lower or end it.
 void setJavaScriptInterruptTimeoutInterval(unsigned int milliseconds);
+// The interval in force; 0 while none was set.
 unsigned int javaScriptInterruptTimeoutInterval();
 
 } // namespace EngineAdditions

@@ -306,6 +306,11 @@ void tst_Rendering::oneViewPassPerChangeWithTheSamePixels()
     QVERIFY(session.runUntil(
         [&] {
             if (state <= States) {
+                // The change's own paint first, then the quiet after it: a
+                // machine under load may take longer than the quiet period
+                // to paint at all.
+                if (state > 0 && changedListener.count("OnDirty") == dirtyAtChange)
+                    return false;
                 if (!settled(changedListener, changedQuiet))
                     return false;
                 if (state > 0) {

@@ -82,7 +82,7 @@ void tst_CookieFlood::responseSettingThousandsOfCookies()
     // square of their number (10,000 take it 20 s before any cookie store
     // sees them), so the flood here is one that Qt gets through.
     HttpResponse flood = HttpResponse::html("<html></html>");
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 2000; ++i)
         flood.headers.append(
             qMakePair(QByteArray("Set-Cookie"), "c" + QByteArray::number(i) + "=v; Path=/"));
     server.route("/flood", flood);

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config qtbase5-dev libqt5webkit5-dev qt5-style-plugins
           fonts-dejavu-core libqt5gui5)
 case "${1:-build}" in
-    test) packages+=(openssl clang-format abigail-tools doxygen python3) ;;
+    test) packages+=(openssl clang-format abigail-tools doxygen python3 xvfb xauth xdotool) ;;
     bench) packages+=(openssl cutycapt time python3) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac

@@ -6,17 +6,13 @@
 // listener event is printed on one line. Exit status: 0 written, 1 load
 // failed, 2 timed out, 3 bad arguments or unwritable output.
 #include "PngWriter.h"
+#include "SnapshotArguments.h"
 
 #include <Kavra.h>
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <libgen.h>
 #include <string>
-#include <unistd.h>
 
 using namespace KAVRA;
 
@@ -34,27 +30,6 @@ const int QuietMs = 100;
 int millisecondsSince(Clock::time_point start)
 {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-std::string fileUrl(const char *path)
-{
-    return std::string("file://") + path;
-}
-
-// The bundled page: installed with the program, in the prefix's data folder,
-// or else (a program run from the build tree) in the sources.
-std::string demoPage()
-{
-    char self[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (length > 0) {
-        self[length] = '\0';
-        const std::string installed
-            = std::string(dirname(self)) + "/" + KAVRA_DEMO_PAGE_FROM_BINDIR;
-        if (access(installed.c_str(), R_OK) == 0)
-            return installed;
-    }
-    return KAVRA_DEMO_PAGE;
 }
 
 class SnapshotHost : public IKavraBrowserListener
@@ -187,16 +162,17 @@ public:
     {
         const int stride = browser->GetSurfaceStride();
         const unsigned char *pixels = browser->GetSurfaceData();
-        const int surfaceWidth = stride / 4;
-        const int surfaceHeight = height;
-        if (!writePng(output, pixels, surfaceWidth < width ? surfaceWidth : width, surfaceHeight,
-                stride)) {
+        // The surface may be smaller than the browser (the render host caps
+        // it): read only the rows it has.
+        int surfaceWidth = 0;
+        int surfaceHeight = 0;
+        browser->GetSurfaceSize(&surfaceWidth, &surfaceHeight);
+        if (!writePng(output, pixels, surfaceWidth, surfaceHeight, stride)) {
             std::fprintf(stderr, "kavra-snapshot: cannot write %s\n", output.c_str());
             finish(3);
             return;
         }
-        std::printf("wrote %s (%dx%d)\n", output.c_str(),
-            surfaceWidth < width ? surfaceWidth : width, surfaceHeight);
+        std::printf("wrote %s (%dx%d)\n", output.c_str(), surfaceWidth, surfaceHeight);
         finish(0);
     }
 };
@@ -210,28 +186,13 @@ void onTick(ITimer *, void *userData)
 
 int main(int argc, char **argv)
 {
-    std::string url = argc > 1 ? argv[1] : demoPage();
-    if (url.find("://") == std::string::npos && url.rfind("about:", 0) != 0
-        && url.rfind("data:", 0) != 0) {
-        // A bare path: make it a file URL.
-        char *absolute = realpath(url.c_str(), nullptr);
-        if (!absolute) {
-            std::fprintf(stderr, "kavra-snapshot: no such file: %s\n", url.c_str());
-            return 3;
-        }
-        url = fileUrl(absolute);
-        std::free(absolute);
-    }
-    SnapshotHost host;
-    host.output = argc > 2 ? argv[2] : "kavra-snapshot.png";
-    host.width = 1280;
-    host.height = 720;
-    if (argc > 3
-        && (std::sscanf(argv[3], "%dx%d", &host.width, &host.height) != 2 || host.width <= 0
-            || host.height <= 0 || host.width > 1280 || host.height > 720)) {
-        std::fprintf(stderr, "kavra-snapshot: size must be WIDTHxHEIGHT, at most 1280x720\n");
+    SnapshotArguments arguments;
+    if (!parseSnapshotArguments(argc, argv, "kavra-snapshot", arguments))
         return 3;
-    }
+    SnapshotHost host;
+    host.output = arguments.output;
+    host.width = arguments.width;
+    host.height = arguments.height;
 
     BrowserManager manager;
     manager.Initialize(argc, argv);
@@ -243,7 +204,7 @@ int main(int argc, char **argv)
     }
     host.browser->Init(host.width, host.height, nullptr, nullptr, true, 0);
     host.browser->AddListener(&host);
-    host.browser->LoadURL(url.c_str());
+    host.browser->LoadURL(arguments.url.c_str());
 
     ITimer *timer = manager.CreateTimer(onTick, TickMs, false, &host);
     timer->Start();

@@ -1,5 +1,9 @@
 #include "StringBridge.h"
 
+#include <QTextCodec>
+
+#include <cstring>
+
 namespace KAVRA {
 namespace StringBridge {
 
@@ -16,6 +20,20 @@ QString fromLatin1(const std::string &text)
 QString fromUtf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+bool fromStrictUtf8(const char *utf8, QString *text)
+{
+    if (!utf8)
+        return false;
+    // A leading byte-order mark is text like any other here, not a header.
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const QString decoded
+        = QTextCodec::codecForMib(106)->toUnicode(utf8, int(std::strlen(utf8)), &state);
+    if (state.invalidChars != 0 || state.remainingChars != 0)
+        return false;
+    *text = decoded;
+    return true;
 }
 
 std::string toStdString(const QByteArray &bytes)

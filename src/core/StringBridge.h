@@ -17,6 +17,10 @@ namespace StringBridge {
 QString fromLatin1(const char *text);
 QString fromLatin1(const std::string &text);
 QString fromUtf8(const std::string &text);
+// Strict decoding for text the host types: false (and *text untouched) for a
+// null pointer and for bytes that are not well-formed UTF-8, overlong forms
+// (an encoded zero among them), surrogates and truncated sequences included.
+bool fromStrictUtf8(const char *utf8, QString *text);
 
 std::string toStdString(const QByteArray &bytes);
 std::string toUtf8(const QString &text);

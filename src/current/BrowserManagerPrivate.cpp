@@ -4,6 +4,8 @@
 #include "render/KavraWebView.h"
 #include "render/KavraWidget.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 
@@ -50,6 +52,12 @@ void BrowserManagerPrivate::createRenderHost()
     m_renderHostCreated = true;
 
     m_graphicsScene = new QGraphicsScene;
+    // A scene is active only while one of its views is the active window,
+    // and the view is never shown on screen: without this, no page ever has
+    // the focus (no ring, no caret, no :focus style). It must come before
+    // any item takes the focus, which only an active scene passes on.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(m_graphicsScene, &activate);
     m_graphicsView = new QGraphicsView(m_graphicsScene);
     m_graphicsView->setOptimizationFlags(
         QGraphicsView::DontSavePainterState | QGraphicsView::IndirectPainting);
@@ -69,6 +77,29 @@ void BrowserManagerPrivate::createRenderHost()
     m_graphicsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_graphicsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_graphicsView->resize(1280, 720);
+}
+
+void BrowserManagerPrivate::setLargeSurfaces(bool enabled)
+{
+    m_largeSurfaces = enabled;
+    for (const QPointer<KavraBrowser> &browser : qAsConst(m_browsers)) {
+        if (browser && browser->webView())
+            browser->webView()->setSurfaceMayGrow(enabled);
+    }
+    fitRenderHost();
+}
+
+void BrowserManagerPrivate::fitRenderHost()
+{
+    if (!m_largeSurfaces || !m_graphicsView)
+        return;
+    QSize size = m_graphicsView->size();
+    for (const QPointer<KavraBrowser> &browser : qAsConst(m_browsers)) {
+        if (browser && browser->webView())
+            size = size.expandedTo(browser->webView()->size().toSize());
+    }
+    if (size != m_graphicsView->size())
+        m_graphicsView->resize(size);
 }
 
 void BrowserManagerPrivate::showRenderHost()

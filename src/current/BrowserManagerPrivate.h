@@ -34,6 +34,14 @@ public:
 
     void adoptBrowser(KavraBrowser *browser) { m_browsers.append(browser); }
 
+    // Whether the render host grows with the largest browser, so that
+    // surfaces may be larger than its default 1280 x 720.
+    bool largeSurfaces() const { return m_largeSurfaces; }
+    void setLargeSurfaces(bool enabled);
+    // Grows the render host to the largest live browser when surfaces may be
+    // large; it never shrinks.
+    void fitRenderHost();
+
     CookieJar *m_cookieJar = nullptr;
     QNetworkDiskCache *m_diskCache = nullptr;
     QCoreApplication *m_application = nullptr;
@@ -41,6 +49,7 @@ public:
 
 private:
     bool m_renderHostCreated = false;
+    bool m_largeSurfaces = false;
     QGraphicsView *m_graphicsView = nullptr;
     QGraphicsScene *m_graphicsScene = nullptr;
     QList<QPointer<KavraBrowser>> m_browsers;

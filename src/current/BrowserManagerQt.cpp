@@ -6,6 +6,7 @@
 #include "manager/ManagerServices.h"
 #include "network/CookieJar.h"
 #include "network/NetworkAccessManager.h"
+#include "page/SelectPopups.h"
 #include "page/WebPage.h"
 #include "platform/PlatformServices.h"
 #include "render/KavraStyle.h"
@@ -31,20 +32,7 @@ bool s_eventLoopRunning = false;
 
 } // namespace
 
-BrowserManager::BrowserManager()
-    : d(new BrowserManagerPrivate)
-{ }
-
-BrowserManager::~BrowserManager()
-{
-    delete d;
-}
-
-BrowserManager &BrowserManager::operator=(const BrowserManager &other)
-{
-    d = other.d;
-    return *this;
-}
+KAVRA_BROWSER_MANAGER_HANDLE_MEMBERS()
 
 void BrowserManager::Initialize(int argc, char **argv)
 {
@@ -60,6 +48,8 @@ void BrowserManager::Initialize(int argc, char **argv)
     if (qobject_cast<QApplication *>(d->m_application))
         QApplication::setStyle(new KavraStyle);
 
+    // Pages look the platform plugin up when they open their first list.
+    SelectPopups::registerPlatformPlugin();
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     d->m_cookieJar = ManagerServices::createCookieJar(d);
     d->m_diskCache = ManagerServices::createDiskCache(d);
@@ -93,6 +83,8 @@ IKavraBrowser *BrowserManager::CreateBrowser()
     d->scene()->addItem(browser->webView());
     browser->webView()->setPos(0, 0);
     browser->webView()->setFocus(Qt::OtherFocusReason);
+    browser->webView()->setSurfaceMayGrow(d->largeSurfaces());
+    browser->setManager(d);
     d->adoptBrowser(browser);
     return browser;
 }
@@ -112,6 +104,12 @@ void BrowserManager::DestroyBrowser(IKavraBrowser *browser, bool immediate)
     else
         instance->deleteLater();
     fprintf(stderr, "----destroying browser %p 4\n", static_cast<void *>(browser));
+}
+
+void BrowserManager::SetLargeSurfaces(bool enabled)
+{
+    if (d)
+        d->setLargeSurfaces(enabled);
 }
 
 void BrowserManager::PumpEvents()

@@ -1,5 +1,7 @@
 #include "BrowserPageHooks.h"
 
+#include "KavraBrowserQt.h"
+
 #include <QUrl>
 
 namespace KAVRA {
@@ -16,6 +18,13 @@ QWebPage *BrowserPageHooks::newWindowRequested(QWebPage::WebWindowType type, con
 void BrowserPageHooks::navigationRequested()
 {
     m_listeners.notifyAll([](IKavraBrowserListener *l) { l->OnNavigationRequested(); });
+}
+
+void BrowserPageHooks::mainFrameLoadFailed(
+    int domain, int error, const QString &text, const QUrl &url)
+{
+    if (m_browser)
+        m_browser->mainFrameLoadFailed(domain, error, text, url);
 }
 
 } // namespace KAVRA

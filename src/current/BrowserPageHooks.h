@@ -6,16 +6,28 @@
 
 namespace KAVRA {
 
+class KavraBrowser;
+
 // A browser page's hooks over the current listener contract. The host hears
 // of a new window with its URL and opens it itself, and hears of every
-// navigation the page asks for.
+// navigation the page asks for; a failed load goes to the browser, which
+// reports it with the load's end.
 class BrowserPageHooks : public ListenerPageHooks<IKavraBrowserListener>
 {
 public:
-    using ListenerPageHooks::ListenerPageHooks;
+    // Load failures go to the browser, if one is given.
+    explicit BrowserPageHooks(
+        const ListenerList<IKavraBrowserListener> &listeners, KavraBrowser *browser = nullptr)
+        : ListenerPageHooks(listeners)
+        , m_browser(browser)
+    { }
 
     QWebPage *newWindowRequested(QWebPage::WebWindowType type, const QUrl &url) override;
     void navigationRequested() override;
+    void mainFrameLoadFailed(int domain, int error, const QString &text, const QUrl &url) override;
+
+private:
+    KavraBrowser *m_browser;
 };
 
 } // namespace KAVRA

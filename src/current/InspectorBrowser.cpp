@@ -1,36 +1,26 @@
 #include "InspectorBrowser.h"
 
-#include <QWebInspector>
-#include <QWebPage>
-#include <QWebSettings>
-
 InspectorBrowser::InspectorBrowser(QObject *inspected, QWebPage *page, bool show)
     : QObject(inspected)
-    , m_inspector(new QWebInspector)
-{
-    page->settings()->setAttribute(QWebSettings::DeveloperExtrasEnabled, true);
-    m_inspector->setPage(page);
-    if (show)
-        m_inspector->show();
-}
+    , m_inspector(page, show)
+{ }
 
-InspectorBrowser::~InspectorBrowser()
-{
-    Close();
-}
+InspectorBrowser::~InspectorBrowser() = default;
 
 void InspectorBrowser::Close()
 {
-    if (!m_inspector)
-        return;
-    if (QWebPage *page = m_inspector->page())
-        page->settings()->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
-    delete m_inspector;
-    m_inspector = nullptr;
+    m_inspector.close();
 }
 
 void InspectorBrowser::Resize(int width, int height)
 {
-    if (m_inspector)
-        m_inspector->resize(width, height);
+    m_inspector.resize(width, height);
+}
+
+void InspectorBrowser::GetSurfaceSize(int *width, int *height)
+{
+    if (width)
+        *width = 0;
+    if (height)
+        *height = 0;
 }

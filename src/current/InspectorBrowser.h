@@ -2,10 +2,10 @@
 #define KAVRA_INSPECTORBROWSER_H
 
 #include "IKavraBrowser.h"
+#include "page/PageInspector.h"
 
 #include <QObject>
 
-class QWebInspector;
 class QWebPage;
 
 // The engine's web inspector on one browser's page, wrapped so that the host
@@ -20,7 +20,7 @@ public:
     InspectorBrowser(QObject *inspected, QWebPage *page, bool show);
     ~InspectorBrowser() override;
 
-    QWebInspector *inspector() const { return m_inspector; }
+    QWebInspector *inspector() const { return m_inspector.inspector(); }
 
     void Init(int, int, const char *, const char *, bool, int) override { }
     void Close() override;
@@ -84,9 +84,16 @@ public:
     int GetWidth() override { return 0; }
     int GetHeight() override { return 0; }
     void GetContentsSize(int *, int *) override { }
+    void SetEventHandler(KAVRA::IKavraBrowserEvents *) override { }
+    void SetSpatialNavigation(bool) override { }
+    void AnswerSelectPopup(int, int) override { }
+    void InsertText(const char *) override { }
+    void SetCompositionText(const char *) override { }
+    // No surface: 0 x 0 where pointers are given.
+    void GetSurfaceSize(int *width, int *height) override;
 
 private:
-    QWebInspector *m_inspector;
+    KAVRA::PageInspector m_inspector;
 };
 
 #endif

@@ -1,10 +1,10 @@
 #include "KavraBrowserQt.h"
 
+#include "BrowserManagerPrivate.h"
+#include "DirtyNotification.h"
 #include "InspectorBrowser.h"
 #include "KavraJavaScriptObject.h"
 #include "StringBridge.h"
-#include "network/CacheRegistry.h"
-#include "network/CacheWrapper.h"
 #include "network/CookieJar.h"
 #include "network/NetworkAccessManager.h"
 #include "page/FrameAdditions.h"
@@ -20,7 +20,7 @@
 #include <QImage>
 #include <QNetworkCookie>
 #include <QNetworkDiskCache>
-#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QTimer>
 #include <QWebElement>
@@ -35,6 +35,26 @@ namespace KAVRA {
 using StringBridge::fromLatin1;
 using StringBridge::toStdString;
 using StringBridge::toUtf8;
+
+namespace {
+
+// The events of each version of IKavraBrowserEvents; a host built with an
+// older header is never called for a later event.
+const int EventsVersion1 = 1;
+
+// Host codes of Enter: Return (and line feed) and the keypad's Enter.
+bool isEnterKey(int hostCode)
+{
+    return hostCode == 13 || hostCode == 10 || hostCode == 271;
+}
+
+// The engine's error domains (QWebPage::ErrorDomain) that carry a Qt network
+// error or an HTTP status; errors of its own domain have no Qt number.
+const int QtNetworkDomain = 0;
+const int HttpDomain = 1;
+const int EngineRefused = QNetworkReply::UnknownNetworkError;
+
+} // namespace
 
 // Lifecycle and configuration
 
@@ -54,16 +74,24 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
     m_webView->setPage(page);
     page->setNetworkAccessManager(networkAccessManager);
     page->setPalette(QApplication::palette("QWebView"));
+    m_webView->installEventFilter(this);
+    SelectPopups::addClient(this);
 }
 
 KavraBrowser::~KavraBrowser()
 {
     fputs("----browser quitting\n", stderr);
+    SelectPopups::removeClient(this);
     destroyWebView();
     m_fullScreenElement = QWebElement();
     m_diskCache.reset();
     m_pluginWidgets.clear();
     m_listeners.clear();
+}
+
+void KavraBrowser::setManager(BrowserManagerPrivate *manager)
+{
+    m_manager = manager;
 }
 
 WebPage *KavraBrowser::page() const
@@ -129,6 +157,8 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
         Qt::UniqueConnection);
     connect(m_webView, &KavraWebView::dirty, this, &KavraBrowser::notifyOnDirty,
         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    connect(webPage->networkAccessManager(), &QNetworkAccessManager::finished, this,
+        &KavraBrowser::replyFinished, Qt::UniqueConnection);
 
     // Nothing listens to it: it keeps a timer due every frame, so the event
     // loop wakes at frame rate while a browser is alive.
@@ -154,6 +184,9 @@ void KavraBrowser::destroyWebView()
     m_webView->disconnect(this);
     m_webView->page()->disconnect(this);
     m_webView->page()->mainFrame()->disconnect(this);
+    // The replies it aborts finish while the page is half destroyed.
+    disconnect(m_webView->page()->networkAccessManager(), &QNetworkAccessManager::finished, this,
+        &KavraBrowser::replyFinished);
     delete m_webView;
     m_webView = nullptr;
 }
@@ -171,16 +204,9 @@ void KavraBrowser::RemoveListener(IKavraBrowserListener *listener)
 void KavraBrowser::SetProxy(
     const char *host, int port, int type, const char *user, const char *password)
 {
-    if (!m_webView)
-        return;
-    QNetworkProxy::ProxyType proxyType = QNetworkProxy::DefaultProxy;
-    if (type == 0)
-        proxyType = QNetworkProxy::Socks5Proxy;
-    else if (type == 1)
-        proxyType = QNetworkProxy::HttpProxy;
-    const QNetworkProxy proxy(proxyType, fromLatin1(host), quint16(port & 0xFFFF), fromLatin1(user),
-        fromLatin1(password));
-    page()->networkAccessManager()->setProxy(proxy);
+    if (m_webView)
+        PageOperations::setProxy(
+            page(), fromLatin1(host), port, type, fromLatin1(user), fromLatin1(password));
 }
 
 void KavraBrowser::SetUserAgent(const char *userAgent)
@@ -189,7 +215,12 @@ void KavraBrowser::SetUserAgent(const char *userAgent)
         page()->setUserAgent(fromLatin1(userAgent));
 }
 
-void KavraBrowser::Focus() { }
+void KavraBrowser::Focus()
+{
+    // The scene keeps one focused item and takes the focus from the others.
+    if (m_webView)
+        m_webView->setFocus(Qt::OtherFocusReason);
+}
 
 void KavraBrowser::Repaint() { }
 
@@ -214,16 +245,14 @@ void KavraBrowser::SetCacheDirectory(const char *directory, int maxSizeMB)
         return;
     // The previous cache is released only now, so naming the same directory
     // again keeps the same cache object.
-    m_diskCache = CacheRegistry::cacheFor(fromLatin1(directory), maxSizeMB);
-    // The manager deletes the wrapper it held before.
-    page()->networkAccessManager()->setCache(new CacheWrapper(m_diskCache.data()));
+    m_diskCache = PageOperations::setCacheDirectory(page(), fromLatin1(directory), maxSizeMB);
 }
 
 void KavraBrowser::ClearCache()
 {
     QWebSettings::clearMemoryCaches();
-    if (m_webView && page()->networkAccessManager()->cache())
-        page()->networkAccessManager()->cache()->clear();
+    if (m_webView)
+        PageOperations::clearDiskCache(page());
 }
 
 // Cookies
@@ -283,8 +312,11 @@ void *KavraBrowser::GetBrowserNativeHandle()
 
 void KavraBrowser::Resize(int width, int height)
 {
-    if (m_webView)
-        m_webView->resize(width, height);
+    if (!m_webView)
+        return;
+    m_webView->resize(width, height);
+    if (m_manager)
+        m_manager->fitRenderHost();
 }
 
 int KavraBrowser::GetSurfaceStride()
@@ -320,6 +352,15 @@ void KavraBrowser::GetContentsSize(int *width, int *height)
         *height = size.height();
 }
 
+void KavraBrowser::GetSurfaceSize(int *width, int *height)
+{
+    const QImage *image = m_webView ? m_webView->currentImage() : nullptr;
+    if (width)
+        *width = image ? image->width() : 0;
+    if (height)
+        *height = image ? image->height() : 0;
+}
+
 void KavraBrowser::SaveThumbnail(const char *fileName, int width, int height)
 {
     bool saved = false;
@@ -341,14 +382,7 @@ void KavraBrowser::SaveThumbnail(const char *fileName, int width, int height)
 
 void KavraBrowser::notifyOnDirty(QRect rect)
 {
-    m_listeners.notifyAll([&](IKavraBrowserListener *listener) {
-        listener->OnDirty(this);
-        const QVector<KavraPluginWidget> plugins = m_pluginWidgets;
-        for (const KavraPluginWidget &plugin : plugins) {
-            if (plugin.data()->element.geometry().intersects(rect))
-                listener->OnPluginDirty(plugin);
-        }
-    });
+    notifyDirty(m_listeners, this, m_pluginWidgets, rect);
 }
 
 void KavraBrowser::invalidateRect(QRect) { }
@@ -447,11 +481,28 @@ std::string KavraBrowser::GetMetaContent(const char *name)
 void KavraBrowser::loadStarted()
 {
     m_pluginWidgets.clear();
+    m_loadStatus = LoadStatus();
+    // The page going into the history cache keeps its lists; the host's
+    // drawing of one must go.
+    SelectPopups::closeAll(this, true);
     m_listeners.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
 }
 
 void KavraBrowser::loadFinished(bool ok)
 {
+    LoadStatus status = m_loadStatus;
+    m_loadStatus = LoadStatus();
+    if (!status.known && m_webView) {
+        status.url = page()->mainFrameRequestUrl();
+        if (!ok)
+            status.networkError = QNetworkReply::OperationCanceledError;
+    }
+    const QByteArray url = status.url.toString().toUtf8();
+    const QByteArray errorText = status.errorText.toUtf8();
+    m_events.deliver(EventsVersion1, [&](IKavraBrowserEvents *events) {
+        events->OnLoadStatus(
+            this, url.constData(), status.httpStatus, status.networkError, errorText.constData());
+    });
     m_listeners.notifyAll([ok](IKavraBrowserListener *l) { l->OnLoadFinished(ok); });
 }
 
@@ -472,19 +523,58 @@ void KavraBrowser::urlChanged(QUrl url)
     m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnURLChanged(text.constData()); });
 }
 
-void KavraBrowser::linkHovered(QString link, QString, QString)
+void KavraBrowser::linkHovered(QString link, QString title, QString)
 {
     const bool overLink = !link.isEmpty();
     m_listeners.notifyAll([overLink](IKavraBrowserListener *l) { l->OnLinkHovered(overLink); });
+    // The engine reports the title of whatever element the pointer moves
+    // onto here, links or not: the tooltip it would show.
+    if (title == m_toolTip)
+        return;
+    m_toolTip = title;
+    const QByteArray text = title.toUtf8();
+    m_events.deliver(EventsVersion1,
+        [&](IKavraBrowserEvents *events) { events->OnToolTipChanged(this, text.constData()); });
+}
+
+void KavraBrowser::replyFinished(QNetworkReply *reply)
+{
+    // The main frame's own requests include its images and scripts; the
+    // main resource is the one for the URL the frame navigated to last.
+    WebPage *webPage = page();
+    if (!webPage || reply->request().originatingObject() != webPage->mainFrame())
+        return;
+    const QUrl url = reply->url();
+    if (url.adjusted(QUrl::RemoveFragment)
+        != webPage->mainFrameRequestUrl().adjusted(QUrl::RemoveFragment))
+        return;
+    m_loadStatus.known = true;
+    m_loadStatus.url = url;
+    m_loadStatus.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_loadStatus.networkError = int(reply->error());
+    m_loadStatus.errorText
+        = reply->error() == QNetworkReply::NoError ? QString() : reply->errorString();
+}
+
+void KavraBrowser::mainFrameLoadFailed(int domain, int error, const QString &text, const QUrl &url)
+{
+    // A load that failed before any document came. Its reply, when there was
+    // one, already told the HTTP status; the engine's codes are kept only
+    // where they are Qt's own or an HTTP status.
+    m_loadStatus.known = true;
+    m_loadStatus.url = url;
+    if (domain == HttpDomain)
+        m_loadStatus.httpStatus = error;
+    else if (domain == QtNetworkDomain)
+        m_loadStatus.networkError = error;
+    if (domain != HttpDomain && domain != QtNetworkDomain)
+        m_loadStatus.networkError = EngineRefused;
+    m_loadStatus.errorText = text;
 }
 
 void KavraBrowser::creatingRequest(QUrl url)
 {
-    if (m_diskCache && m_diskCache->cacheDirectory().isEmpty()) {
-        qWarning(
-            "KavraBrowser::creatingRequest() cannot use cache because cache directory is empty");
-        qWarning() << "   when trying to load" << url.toString(QUrl::RemovePassword);
-    }
+    PageOperations::warnIfCacheUnusable(m_diskCache, url);
     const QByteArray text = url.toString().toUtf8();
     m_listeners.notifyAll(
         [&](IKavraBrowserListener *l) { l->OnCreatingRequest(text.constData()); });
@@ -567,6 +657,7 @@ std::string KavraBrowser::ExecuteJavaScript(const char *script)
 {
     if (!m_webView)
         return std::string();
+    const SelectPopups::Driving driving(this);
     return toUtf8(PageOperations::evaluateWrapped(
         page(), fromLatin1(script), QLatin1String("eval('"), QLatin1String("').toString();")));
 }
@@ -597,6 +688,7 @@ void KavraBrowser::setFullScreenElement(const QWebElement &element, bool copy)
 
 void KavraBrowser::MouseMove(int x, int y, int)
 {
+    const SelectPopups::Driving driving(this);
     m_pointer = QPoint(x, y);
     if (m_webView)
         PageOperations::sendMouseEvent(
@@ -605,6 +697,7 @@ void KavraBrowser::MouseMove(int x, int y, int)
 
 void KavraBrowser::MouseDown(int x, int y, int)
 {
+    const SelectPopups::Driving driving(this);
     m_mouseButtons = Qt::LeftButton;
     if (m_webView)
         PageOperations::sendMouseEvent(
@@ -613,6 +706,7 @@ void KavraBrowser::MouseDown(int x, int y, int)
 
 void KavraBrowser::MouseUp(int x, int y, int)
 {
+    const SelectPopups::Driving driving(this);
     if (m_webView)
         PageOperations::sendMouseEvent(
             page(), QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
@@ -635,13 +729,20 @@ void KavraBrowser::MouseWheel(int direction, int delta, int)
 
 void KavraBrowser::KeyDown(int key, int modifiers)
 {
-    if (m_webView)
-        PageOperations::sendKeyEvent(
-            page(), QEvent::KeyPress, key, modifiers, KeyEventBuilder::Normal);
+    if (!m_webView)
+        return;
+    const SelectPopups::Driving driving(this);
+    // No key opens a drop-down list in this engine; for a host that draws
+    // lists, Enter on one does, as on a television's remote.
+    if (isEnterKey(key) && drawsSelectPopups()
+        && PageOperations::openDropDown(PageOperations::focusedElement(page())))
+        return;
+    PageOperations::sendKeyEvent(page(), QEvent::KeyPress, key, modifiers, KeyEventBuilder::Normal);
 }
 
 void KavraBrowser::KeyUp(int key, int modifiers)
 {
+    const SelectPopups::Driving driving(this);
     if (m_webView)
         PageOperations::sendKeyEvent(
             page(), QEvent::KeyRelease, key, modifiers, KeyEventBuilder::Normal);
@@ -680,16 +781,107 @@ void KavraBrowser::GetScrollPosition(int *x, int *y, int *width, int *height)
 {
     if (!m_webView)
         return;
-    const QPoint position = PageOperations::scrollPosition(page());
-    const QSize viewport = page()->viewportSize();
-    if (x)
-        *x = position.x();
-    if (y)
-        *y = position.y();
-    if (width)
-        *width = viewport.width();
-    if (height)
-        *height = viewport.height();
+    KavraHTMLControlPrivate::writeRect(
+        QRect(PageOperations::scrollPosition(page()), page()->viewportSize()), x, y, width, height);
+}
+
+void KavraBrowser::SetSpatialNavigation(bool enabled)
+{
+    if (m_webView)
+        page()->settings()->setAttribute(QWebSettings::SpatialNavigationEnabled, enabled);
+}
+
+void KavraBrowser::InsertText(const char *utf8)
+{
+    QString text;
+    if (!m_webView || !StringBridge::fromStrictUtf8(utf8, &text) || text.isEmpty())
+        return;
+    const SelectPopups::Driving driving(this);
+    PageOperations::sendInputMethodEvent(page(), QString(), text);
+}
+
+void KavraBrowser::SetCompositionText(const char *utf8)
+{
+    QString text;
+    if (!m_webView || !StringBridge::fromStrictUtf8(utf8, &text))
+        return;
+    const SelectPopups::Driving driving(this);
+    PageOperations::sendInputMethodEvent(page(), text, QString());
+}
+
+bool KavraBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    // The engine sets the item's cursor for the point under the last mouse
+    // move; there is no window to show it in.
+    if (watched == m_webView && event->type() == QEvent::CursorChange)
+        cursorChanged();
+    return QObject::eventFilter(watched, event);
+}
+
+void KavraBrowser::cursorChanged()
+{
+    const int shape = int(m_webView->cursor().shape());
+    if (shape == m_cursorShape)
+        return;
+    m_cursorShape = shape;
+    m_events.deliver(
+        EventsVersion1, [&](IKavraBrowserEvents *events) { events->OnCursorChanged(this, shape); });
+}
+
+// Events and select lists
+
+void KavraBrowser::SetEventHandler(IKavraBrowserEvents *events)
+{
+    // A list shown to the previous handler would wait for an answer nobody
+    // is going to give.
+    if (events != m_events.get())
+        SelectPopups::closeAll(this, false);
+    m_events.set(events);
+}
+
+void KavraBrowser::AnswerSelectPopup(int popupId, int index)
+{
+    const SelectPopups::Driving driving(this);
+    SelectPopups::answer(this, popupId, index);
+}
+
+QWebPage *KavraBrowser::selectPopupPage() const
+{
+    return page();
+}
+
+bool KavraBrowser::drawsSelectPopups() const
+{
+    const IKavraBrowserEvents *events = m_events.get();
+    return events && events->InterfaceVersion() >= EventsVersion1;
+}
+
+void KavraBrowser::selectPopupShown(const SelectPopupData &data)
+{
+    KavraSelectPopup popup;
+    popup.popupId = data.id;
+    popup.element = KavraHTMLControl(new KavraHTMLControlPrivate(data.element), true);
+    popup.options.reserve(size_t(data.options.size()));
+    for (const SelectPopupOption &source : data.options) {
+        KavraSelectOption option;
+        option.text = toUtf8(source.text);
+        option.group = toUtf8(source.group);
+        option.disabled = !source.enabled;
+        popup.options.push_back(option);
+    }
+    popup.selectedIndex = data.selectedIndex;
+    popup.x = data.rect.x();
+    popup.y = data.rect.y();
+    popup.width = data.rect.width();
+    popup.height = data.rect.height();
+    m_events.deliver(EventsVersion1,
+        [&](IKavraBrowserEvents *events) { events->OnSelectPopupShown(this, popup); });
+}
+
+void KavraBrowser::selectPopupHidden(int popupId)
+{
+    m_events.deliver(EventsVersion1,
+        [&](IKavraBrowserEvents *events) { events->OnSelectPopupHidden(this, popupId); });
 }
 
 // Control discovery and hit testing

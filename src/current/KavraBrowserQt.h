@@ -2,12 +2,16 @@
 #define KAVRA_KAVRABROWSERQT_H
 
 #include "BrowserPageHooks.h"
+#include "EventHandlerSlot.h"
 #include "IKavraBrowser.h"
+#include "IKavraBrowserEvents.h"
 #include "ListenerList.h"
+#include "page/SelectPopups.h"
 
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSharedPointer>
 #include <QUrl>
@@ -26,13 +30,14 @@ class KavraJavaScriptObject;
 
 namespace KAVRA {
 
+class BrowserManagerPrivate;
 class FpsCounter;
 class KavraWebView;
 class WebPage;
 
 // One off-screen browser: a web view with its page and network access, the
 // host's listeners, and the state the host's operations work on.
-class KavraBrowser : public QObject, public IKavraBrowser
+class KavraBrowser : public QObject, public IKavraBrowser, private SelectPopupClient
 {
     Q_OBJECT
 
@@ -44,6 +49,11 @@ public:
     WebPage *page() const;
     // Renders the element alone (null: the page again); used by plugin widgets.
     void setFullScreenElement(const QWebElement &element, bool copy);
+    // The manager whose render host this browser paints through; told when
+    // the browser's size changes.
+    void setManager(BrowserManagerPrivate *manager);
+    // The engine could not load the main frame's document (page hooks).
+    void mainFrameLoadFailed(int domain, int error, const QString &text, const QUrl &url);
 
     void Init(int width, int height, const char *cookieFile, const char *localStoragePath,
         bool scriptObject, int reserved) override;
@@ -107,6 +117,15 @@ public:
     int GetWidth() override;
     int GetHeight() override;
     void GetContentsSize(int *width, int *height) override;
+    void SetEventHandler(IKavraBrowserEvents *events) override;
+    void SetSpatialNavigation(bool enabled) override;
+    void AnswerSelectPopup(int popupId, int index) override;
+    void InsertText(const char *utf8) override;
+    void SetCompositionText(const char *utf8) override;
+    void GetSurfaceSize(int *width, int *height) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public Q_SLOTS:
     void executeInKavra(QString script);
@@ -154,12 +173,34 @@ protected Q_SLOTS:
     void repaintCollectorChanged();
 
 private:
+    // What became of the main frame's current load, for OnLoadStatus.
+    struct LoadStatus
+    {
+        bool known = false;
+        QUrl url;
+        int httpStatus = 0;
+        int networkError = 0;
+        QString errorText;
+    };
+
     void destroyWebView();
+    void replyFinished(QNetworkReply *reply);
+    void cursorChanged();
+
+    QWebPage *selectPopupPage() const override;
+    bool drawsSelectPopups() const override;
+    void selectPopupShown(const SelectPopupData &popup) override;
+    void selectPopupHidden(int popupId) override;
 
     KavraWebView *m_webView = nullptr;
     QTimer *m_frameTimer = nullptr;
     ListenerList<IKavraBrowserListener> m_listeners;
-    BrowserPageHooks m_pageHooks { m_listeners };
+    EventHandlerSlot<IKavraBrowserEvents> m_events;
+    BrowserPageHooks m_pageHooks { m_listeners, this };
+    QPointer<BrowserManagerPrivate> m_manager;
+    LoadStatus m_loadStatus;
+    int m_cursorShape = Qt::ArrowCursor;
+    QString m_toolTip;
     QVector<KavraPluginWidget> m_pluginWidgets;
     QPoint m_pointer;
     Qt::MouseButtons m_mouseButtons = Qt::NoButton;

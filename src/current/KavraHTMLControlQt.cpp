@@ -21,52 +21,9 @@ const ControlType ControlTypes[] = { CONTROL_TEXT, CONTROL_TEXTAREA, CONTROL_LAB
 static_assert(sizeof ControlTypes / sizeof *ControlTypes == KavraHTMLControlPrivate::KindCount,
     "every kind has a control type");
 
-void writeRect(const QRect &rect, int *x, int *y, int *width, int *height)
-{
-    if (x)
-        *x = rect.left();
-    if (y)
-        *y = rect.top();
-    if (width)
-        *width = rect.right() - rect.left() + 1;
-    if (height)
-        *height = rect.bottom() - rect.top() + 1;
-}
-
 } // namespace
 
-KavraHTMLControl::KavraHTMLControl()
-    : d(new KavraHTMLControlPrivate)
-{ }
-
-KavraHTMLControl::KavraHTMLControl(KavraHTMLControlPrivate *d, bool adopt)
-    : d(adopt ? d : SharedRecord::acquire(d))
-{ }
-
-KavraHTMLControl::KavraHTMLControl(const KavraHTMLControl &other)
-    : d(SharedRecord::acquire(other.d))
-{ }
-
-KavraHTMLControl &KavraHTMLControl::operator=(const KavraHTMLControl &other)
-{
-    SharedRecord::assign(d, other.d);
-    return *this;
-}
-
-KavraHTMLControl::~KavraHTMLControl()
-{
-    SharedRecord::release(d);
-}
-
-KavraHTMLControlPrivate *KavraHTMLControl::data() const
-{
-    return d;
-}
-
-bool KavraHTMLControl::operator==(const KavraHTMLControl &other) const
-{
-    return d == other.d;
-}
+KAVRA_SHARED_HANDLE_MEMBERS(KavraHTMLControl, KavraHTMLControlPrivate, const)
 
 ControlType KavraHTMLControl::GetControlType() const
 {
@@ -75,12 +32,12 @@ ControlType KavraHTMLControl::GetControlType() const
 
 void KavraHTMLControl::GetControlRect(int *x, int *y, int *width, int *height) const
 {
-    writeRect(d->rect(), x, y, width, height);
+    KavraHTMLControlPrivate::writeRect(d->rect(), x, y, width, height);
 }
 
 void KavraHTMLControl::GetZoomRect(int *x, int *y, int *width, int *height) const
 {
-    writeRect(d->zoomRect(), x, y, width, height);
+    KavraHTMLControlPrivate::writeRect(d->zoomRect(), x, y, width, height);
 }
 
 std::string KavraHTMLControl::GetControlId() const

@@ -13,38 +13,7 @@ using StringBridge::fromLatin1;
 using StringBridge::toLatin1;
 using StringBridge::toUtf8;
 
-KavraPluginWidget::KavraPluginWidget()
-    : d(new KavraPluginWidgetPrivate)
-{ }
-
-KavraPluginWidget::KavraPluginWidget(KavraPluginWidgetPrivate *d, bool adopt)
-    : d(adopt ? d : SharedRecord::acquire(d))
-{ }
-
-KavraPluginWidget::KavraPluginWidget(const KavraPluginWidget &other)
-    : d(SharedRecord::acquire(other.d))
-{ }
-
-KavraPluginWidget &KavraPluginWidget::operator=(const KavraPluginWidget &other)
-{
-    SharedRecord::assign(d, other.d);
-    return *this;
-}
-
-KavraPluginWidget::~KavraPluginWidget()
-{
-    SharedRecord::release(d);
-}
-
-KavraPluginWidgetPrivate *KavraPluginWidget::data() const
-{
-    return d;
-}
-
-bool KavraPluginWidget::operator==(const KavraPluginWidget &other) const
-{
-    return d == other.d;
-}
+KAVRA_SHARED_HANDLE_MEMBERS(KavraPluginWidget, KavraPluginWidgetPrivate, const)
 
 void *KavraPluginWidget::GetHandle() const
 {

@@ -10,7 +10,10 @@ RepaintCollector::~RepaintCollector() = default;
 
 void RepaintCollector::addRect(const QRect &rect)
 {
-    // A null rectangle leaves the other operand unchanged.
+    // An empty rectangle paints nothing, yet would stretch the bounding box
+    // to wherever it lies: the engine asks for its zero-wide scroll bars.
+    if (rect.isEmpty())
+        return;
     const QRect united = m_rect | rect;
     if (united == m_rect)
         return;

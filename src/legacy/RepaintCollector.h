@@ -25,6 +25,7 @@ Q_SIGNALS:
     void changed();
 
 public Q_SLOTS:
+    // Null and empty rectangles change nothing.
     void addRect(const QRect &rect);
     // Silent: the renderer clears the collector as it takes the rectangle.
     void clear();

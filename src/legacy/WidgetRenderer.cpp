@@ -44,6 +44,16 @@ void WidgetRenderer::connectPage()
         connect(m_collector, &RepaintCollector::changed, this, &WidgetRenderer::flush, QueuedOnce);
 }
 
+void WidgetRenderer::detachPage()
+{
+    if (m_page) {
+        m_page->disconnect(this);
+        m_page->disconnect(m_collector);
+    }
+    m_page = nullptr;
+    m_collector->clear();
+}
+
 uchar *WidgetRenderer::pixels() const
 {
     return const_cast<uchar *>(m_surface->constBits());

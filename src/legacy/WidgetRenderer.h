@@ -49,6 +49,9 @@ public:
 
     // Page changes and scrolls render from now on. Safe to repeat.
     void connectPage();
+    // Forgets the page, which is going away: nothing it asked for is
+    // rendered any more, and renders paint nothing.
+    void detachPage();
 
     // One image object for the renderer's life, whose contents Resize and
     // setGlobalSurface replace, so whoever holds it sees the current surface.

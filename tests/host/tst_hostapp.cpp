@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QGraphicsView>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace KAVRA;
@@ -66,16 +65,8 @@ void tst_HostApp::createBrowserBuildsTheRenderHostOnFirstNeed()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("MediaCentre"));
-    hostArgc() = argc;
-    hostArgv() = argv;
     tst_HostApp test;
-    return QTest::qExec(&test, argc, argv);
+    return runHostTestInOwnApplication(argc, argv, &test, QStringLiteral("MediaCentre"));
 }
 
 #include "tst_hostapp.moc"

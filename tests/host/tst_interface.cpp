@@ -3,6 +3,7 @@
 // with the bad input a host may pass.
 #include "DeclaredOperations.h"
 #include "HostHarness.h"
+#include "RecordingEvents.h"
 #include "RecordingListener.h"
 #include "StderrCapture.h"
 
@@ -42,7 +43,9 @@ void tst_Interface::declarationOrder_data()
                "GetZoom", "SetScrollPosition", "GetScrollPosition", "GetMetaContent",
                "GetSurfaceStride", "GetSurfaceData", "SaveThumbnail", "GetBrowserNativeHandle",
                "GetPluginWidgets", "HitTest", "GetHTMLControls", "CreateInspector", "SetConfig",
-               "SetConfig", "SetConfig", "GetWidth", "GetHeight", "GetContentsSize" };
+               "SetConfig", "SetConfig", "GetWidth", "GetHeight", "GetContentsSize",
+               "SetEventHandler", "SetSpatialNavigation", "AnswerSelectPopup", "InsertText",
+               "SetCompositionText", "GetSurfaceSize" };
     QTest::newRow("IKavraBrowserListener")
         << "IKavraBrowserListener.h"
         << QStringList { "~IKavraBrowserListener", "OnLoadStarted", "OnLoadFinished",
@@ -52,6 +55,11 @@ void tst_Interface::declarationOrder_data()
                "OnPluginDirty", "OnScriptCommand", "OnDirty", "OnNewWindowRequested",
                "OnChooseFile", "OnJavaScriptAlert", "OnJavaScriptConfirm", "OnJavaScriptPrompt",
                "OnJavaScriptConsoleMessage", "OnLinkHovered", "OnRequestError" };
+    QTest::newRow("IKavraBrowserEvents")
+        << "IKavraBrowserEvents.h"
+        << QStringList { "~IKavraBrowserEvents", "InterfaceVersion", "OnLoadPainted",
+               "OnLoadStatus", "OnSelectPopupShown", "OnSelectPopupHidden", "OnCursorChanged",
+               "OnToolTipChanged", "OnScriptInterrupted", "OnDialogsSuppressed" };
     QTest::newRow("ITimer") << "ITimer.h"
                             << QStringList { "~ITimer", "SetInterval", "Stop", "Start",
                                    "IsSingleShot" };
@@ -127,6 +135,19 @@ void tst_Interface::everyBrowserPositionWithNeutralInput()
     browser->SetConfig("key", true);
     browser->SetConfig("key", 1);
     browser->SetConfig("key", 1.5f);
+    RecordingEvents events;
+    browser->SetEventHandler(&events);
+    browser->SetSpatialNavigation(true);
+    browser->SetSpatialNavigation(false);
+    browser->AnswerSelectPopup(1, 0);
+    browser->InsertText("x");
+    browser->SetCompositionText("y");
+    browser->SetCompositionText("");
+    width = height = -1;
+    browser->GetSurfaceSize(&width, &height);
+    QCOMPARE(width, 0); // nothing painted under PumpEvents
+    QCOMPARE(height, 0);
+    browser->SetEventHandler(nullptr);
     browser->Stop();
     browser->Reload();
     browser->Back();
@@ -138,6 +159,14 @@ void tst_Interface::everyBrowserPositionWithNeutralInput()
     QCOMPARE(browser->GetURL(), std::string());
     browser->LoadURL("http://127.0.0.1:1/");
     browser->AddListener(&listener);
+    browser->SetEventHandler(&events);
+    browser->SetSpatialNavigation(true);
+    browser->AnswerSelectPopup(1, 0);
+    browser->InsertText("x");
+    browser->SetCompositionText("y");
+    width = height = -1;
+    browser->GetSurfaceSize(&width, &height);
+    QCOMPARE(width, 0);
     session.manager().DestroyBrowser(browser, true);
 }
 
@@ -166,6 +195,13 @@ void tst_Interface::badInputDoesNotCrash()
     browser->SaveThumbnail(nullptr, 0, 0);
     browser->SaveThumbnail("/tmp/kavra-thumb.jpg", -10, -10);
     browser->SetConfig(nullptr, false);
+    browser->SetEventHandler(nullptr);
+    browser->AnswerSelectPopup(-1, -1);
+    browser->AnswerSelectPopup(0, 0);
+    browser->InsertText(nullptr);
+    browser->InsertText("");
+    browser->SetCompositionText(nullptr);
+    browser->GetSurfaceSize(nullptr, nullptr);
     for (int i = 0; i < 20; ++i)
         session.manager().PumpEvents();
     session.manager().DestroyBrowser(browser, false);

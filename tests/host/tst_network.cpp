@@ -7,7 +7,6 @@
 #include "TlsTestServer.h"
 
 #include <QSslConfiguration>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <map>
@@ -28,17 +27,6 @@ std::map<std::string, int> tally(const std::vector<std::string> &urls)
     for (const std::string &url : urls)
         ++result[url];
     return result;
-}
-
-// A loopback port that refuses connections: bound once, then released.
-quint16 closedPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost))
-        return 0;
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
 }
 
 } // namespace
@@ -169,7 +157,7 @@ void TestNetwork::noListeners()
     QCOMPARE(m_server.requests().size(), 6);
 
     StderrCapture capture;
-    const quint16 port = closedPort();
+    const quint16 port = TestServer::closedPort();
     QVERIFY(port);
     const QByteArray refused = "http://127.0.0.1:" + QByteArray::number(port) + "/";
     browser->LoadURL(refused.constData());
@@ -191,7 +179,7 @@ void TestNetwork::refusedConnection()
     IKavraBrowser *browser = session.createBrowser();
     browser->AddListener(&first);
     browser->AddListener(&second);
-    const quint16 port = closedPort();
+    const quint16 port = TestServer::closedPort();
     QVERIFY(port);
     const QByteArray hostAndPath = "127.0.0.1:" + QByteArray::number(port) + "/refused";
 

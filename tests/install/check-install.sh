@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs the library into a temporary prefix, builds a host against the
-# installed package alone (once through CMake's package, once with nothing but
-# pkg-config's flags) and runs it, then runs the installed example program
-# from the prefix.
+# Installs both libraries into a temporary prefix, builds a host of each
+# against the installed package alone (the current one once through CMake's
+# package, once with nothing but pkg-config's flags) and runs them, then runs
+# the installed example program from the prefix.
 # Usage: check-install.sh BUILD_DIR PROJECT_VERSION
 set -euo pipefail
 build_dir="$1"
@@ -23,12 +23,29 @@ cmake -S "$source_dir/consumer" -B "$work/build" -DCMAKE_PREFIX_PATH="$prefix" \
     "${cmake_flags[@]}" >/dev/null
 cmake --build "$work/build" >/dev/null
 # The installed headers carry no Qt include.
-if grep -l '#include <Q' "$prefix/include/kavra/"*.h; then
+# The installed headers carry no Qt include, and each contract has its own
+# folder with every header a host includes.
+if grep -l '#include <Q' "$prefix/include/kavra/"*.h "$prefix/include/kavra0/"*.h; then
     echo "installed headers include Qt" >&2
     exit 1
 fi
+for folder in kavra kavra0; do
+    for header in Kavra.h BrowserManager.h IKavraBrowser.h IKavraBrowserListener.h ITimer.h \
+        KavraExport.h; do
+        [ -f "$prefix/include/$folder/$header" ] || { echo "missing $folder/$header" >&2; exit 1; }
+    done
+done
 libdir="$(dirname "$(find "$prefix" -name 'libkavrabrowser-win320.so' | head -1)")"
-LD_LIBRARY_PATH="$libdir:${LD_LIBRARY_PATH:-}" "$work/build/consumer" | grep -q "consumer ran"
+LD_LIBRARY_PATH="$libdir:${LD_LIBRARY_PATH:-}" "$work/build/consumer" | grep -q "^consumer ran$"
+LD_LIBRARY_PATH="$libdir:${LD_LIBRARY_PATH:-}" "$work/build/consumer0" | grep -q "^legacy consumer ran$"
+# Each host loads its own library alone.
+LD_LIBRARY_PATH="$libdir:${LD_LIBRARY_PATH:-}" ldd "$work/build/consumer0" \
+    | grep -q "libKavraBrowser0.so.0 => $prefix"
+if LD_LIBRARY_PATH="$libdir:${LD_LIBRARY_PATH:-}" ldd "$work/build/consumer0" \
+    | grep -q kavrabrowser-win320; then
+    echo "the legacy host loads the current library" >&2
+    exit 1
+fi
 echo "installed CMake package works"
 
 # pkg-config's flags are all the host needs to build.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The demo host renders the bundled page and writes a 1280 x 720 PNG.
+# A demo host (of either library) renders the bundled page and writes a
+# 1280 x 720 PNG.
 set -euo pipefail
 snapshot="$1"
 work="$(mktemp -d)"

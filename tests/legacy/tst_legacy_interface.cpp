@@ -65,7 +65,7 @@ void tst_LegacyInterface::declarationOrder_data()
                "OnScriptCommand", "OnDirty", "OnNewWindowRequested", "OnChooseFile",
                "OnJavaScriptAlert", "OnJavaScriptConfirm", "OnJavaScriptPrompt",
                "OnJavaScriptConsoleMessage" };
-    QTest::newRow("ITimer") << QStringLiteral(KAVRA_COMMON_INCLUDE_DIR
+    QTest::newRow("ITimer") << QStringLiteral(KAVRA_LEGACY_INCLUDE_DIR
         "/ITimer.h") << QStringList { "~ITimer", "SetInterval", "Stop", "Start", "IsSingleShot" };
 }
 

@@ -28,6 +28,9 @@ void tst_RepaintCollector::boundingUnion_data()
     QTest::newRow("null-argument") << QList<QRect> { QRect() } << QRect() << 0;
     QTest::newRow("null-after-a-rectangle")
         << QList<QRect> { QRect(5, 5, 10, 10), QRect() } << QRect(5, 5, 10, 10) << 1;
+    QTest::newRow("empty-is-ignored")
+        << QList<QRect> { QRect(0, 0, 10, 10), QRect(640, 0, 0, 480), QRect(5, 100, 10, -3) }
+        << QRect(0, 0, 10, 10) << 1;
     QTest::newRow("same-rectangle-twice")
         << QList<QRect> { QRect(5, 5, 10, 10), QRect(5, 5, 10, 10) } << QRect(5, 5, 10, 10) << 1;
     QTest::newRow("grows-one-edge-only")

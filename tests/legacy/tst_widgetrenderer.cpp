@@ -88,6 +88,7 @@ private Q_SLOTS:
     void fullScreenElementAlone();
     void clientMayDestroyTheRenderer();
     void pageGoneRendersNothing();
+    void detachedPageRendersNothing();
 
 private:
     void load(const QString &html);
@@ -462,6 +463,24 @@ void tst_WidgetRenderer::pageGoneRendersNothing()
     m_renderer->connectPage();
     QCOMPARE(m_client.log.size(), 3);
     QCOMPARE(m_renderer->surface()->size(), QSize(400, 300));
+}
+
+void tst_WidgetRenderer::detachedPageRendersNothing()
+{
+    m_renderer->resize(320, 240);
+    load(QStringLiteral("<html><body style='background:#ff0000'></body></html>"));
+    Q_EMIT m_page->repaintRequested(QRect(0, 0, 10, 10));
+    m_renderer->detachPage();
+    m_renderer->surface()->fill(Marker);
+    // Neither what was collected nor what the page asks for now is rendered.
+    Q_EMIT m_page->repaintRequested(QRect(0, 0, 20, 20));
+    Q_EMIT m_page->scrollRequested(0, 10, QRect(0, 0, 320, 240));
+    QCoreApplication::processEvents();
+    QVERIFY(m_client.log.isEmpty());
+    // Renders the browser asks for still tell the client, and paint nothing.
+    m_renderer->render(QRect(0, 0, 320, 240));
+    QCOMPARE(m_client.log, QStringList { rendered(QRect(0, 0, 320, 240)) });
+    QCOMPARE(m_renderer->surface()->pixel(5, 5), Marker);
 }
 
 KAVRA_UNIT_TEST_MAIN(tst_WidgetRenderer)

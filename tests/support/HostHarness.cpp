@@ -2,6 +2,7 @@
 
 #include "RecordingListener.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,7 +22,7 @@ char **s_argv = nullptr;
 
 struct LoopState
 {
-    BrowserManager *manager;
+    std::function<void()> stop;
     std::function<bool()> condition;
     QElapsedTimer clock;
     int timeoutMs;
@@ -37,7 +38,7 @@ void checkLoop(ITimer *, void *data)
     state->met = state->condition();
     if (state->met || state->clock.elapsed() > state->timeoutMs) {
         state->stopped = true;
-        state->manager->Shutdown(false);
+        state->stop();
     }
 }
 
@@ -68,31 +69,6 @@ HostSession::HostSession()
     m_manager.Initialize(s_argc, s_argv);
 }
 
-HostSession::~HostSession()
-{
-    if (m_shutDown)
-        return;
-    for (IKavraBrowser *browser : m_browsers)
-        m_manager.DestroyBrowser(browser, true);
-    m_manager.Shutdown(true);
-}
-
-IKavraBrowser *HostSession::createBrowser(int width, int height, bool scriptObject)
-{
-    IKavraBrowser *browser = m_manager.CreateBrowser();
-    if (browser) {
-        browser->Init(width, height, nullptr, nullptr, scriptObject, 0);
-        m_browsers.push_back(browser);
-    }
-    return browser;
-}
-
-void HostSession::destroyBrowser(IKavraBrowser *browser)
-{
-    m_browsers.erase(std::remove(m_browsers.begin(), m_browsers.end(), browser), m_browsers.end());
-    m_manager.DestroyBrowser(browser, true);
-}
-
 bool HostSession::pumpUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer clock;
@@ -106,21 +82,29 @@ bool HostSession::pumpUntil(const std::function<bool()> &condition, int timeoutM
     return true;
 }
 
-bool HostSession::runUntil(const std::function<bool()> &condition, int timeoutMs)
+bool HostSession::runLoop(
+    const std::function<bool()> &condition, int timeoutMs, const std::function<void()> &stop)
 {
-    LoopState state { &m_manager, condition, QElapsedTimer(), timeoutMs };
+    LoopState state { stop, condition, QElapsedTimer(), timeoutMs };
     state.clock.start();
     ITimer *timer = m_manager.CreateTimer(checkLoop, 5, false, &state);
     timer->Start();
     m_manager.RunEventLoop();
     timer->Stop();
     m_manager.DisposeTimer(timer);
-    m_shutDown = true;
-    m_browsers.clear();
-    // Let the deferred deletions (manager state, browsers, timer) run.
-    for (int i = 0; i < 3; ++i)
-        m_manager.PumpEvents();
     return state.met;
+}
+
+bool HostSession::runSteps(const std::vector<std::function<bool()>> &steps, int timeoutMs)
+{
+    size_t next = 0;
+    return runUntil(
+        [&] {
+            while (next < steps.size() && steps[next]())
+                ++next;
+            return next == steps.size();
+        },
+        timeoutMs);
 }
 
 bool loadAndWait(
@@ -155,6 +139,20 @@ int runHostTest(int argc, char **argv, QObject *testObject)
     QDir().mkpath(home.path() + "/runtime");
     QFile::setPermissions(
         home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    s_argc = argc;
+    s_argv = argv;
+    return QTest::qExec(testObject, argc, argv);
+}
+
+int runHostTestInOwnApplication(
+    int argc, char **argv, QObject *testObject, const QString &applicationName)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(applicationName);
     s_argc = argc;
     s_argv = argv;
     return QTest::qExec(testObject, argc, argv);

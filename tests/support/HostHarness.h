@@ -1,5 +1,7 @@
 // Drives the library as a host does: a manager per session, events pumped by
-// PumpEvents or RunEventLoop, conditions checked between passes.
+// PumpEvents or RunEventLoop, conditions checked between passes. The same
+// declarations serve both contracts; HostSession.cpp of each contract's
+// support folder says how a session creates, destroys and shuts down.
 #ifndef KAVRA_TEST_HOSTHARNESS_H
 #define KAVRA_TEST_HOSTHARNESS_H
 
@@ -24,8 +26,7 @@ char **&hostArgv();
 std::string dataUrl(const std::string &relativePath);
 std::string dataPath(const std::string &relativePath);
 
-// One initialised manager. Shut down when the session ends, unless a
-// RunEventLoop already did.
+// One initialised manager, with the browsers the test made through it.
 class HostSession
 {
 public:
@@ -39,15 +40,25 @@ public:
     IKavraBrowser *createBrowser(int width = 640, int height = 480, bool scriptObject = true);
     void destroyBrowser(IKavraBrowser *browser);
 
-    // PumpEvents until the condition holds or the time is up. Never paints.
+    // PumpEvents until the condition holds or the time is up. The current
+    // library never paints this way; the legacy one does.
     bool pumpUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
-    // RunEventLoop (which shows the render host, so pages paint) until the
-    // condition holds or the time is up; then the manager is shut down from
-    // inside the loop. Browsers still alive go with it.
+    // RunEventLoop until the condition holds or the time is up; then the
+    // manager is shut down from inside the loop. The current library paints
+    // only this way, and its browsers still alive go with the shutdown; the
+    // legacy manager stays usable.
     bool runUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
+    // The same through several steps: each is asked until it returns true,
+    // then the next; true when the last one did in time.
+    bool runSteps(const std::vector<std::function<bool()>> &steps, int timeoutMs = 20000);
     bool isShutDown() const { return m_shutDown; }
 
 private:
+    // RunEventLoop with a timer that checks the condition every few
+    // milliseconds and calls stop once, when it holds or the time is up.
+    bool runLoop(
+        const std::function<bool()> &condition, int timeoutMs, const std::function<void()> &stop);
+
     BrowserManager m_manager;
     bool m_shutDown = false;
     std::vector<IKavraBrowser *> m_browsers;
@@ -66,6 +77,10 @@ bool pixelIs(IKavraBrowser *browser, int x, int y, const unsigned char *bgra);
 // platform unless one was chosen, and no Qt application object yet (the
 // library makes one at the first Initialize).
 int runHostTest(int argc, char **argv, QObject *testObject);
+// main() for host tests of a host that brings its own application object,
+// named applicationName, before the library's first Initialize.
+int runHostTestInOwnApplication(
+    int argc, char **argv, QObject *testObject, const QString &applicationName);
 
 } // namespace Test
 } // namespace KAVRA

@@ -6,9 +6,9 @@
 namespace KAVRA {
 namespace Test {
 
-LoadedPage::LoadedPage(const std::string &fixture)
+LoadedPage::LoadedPage(const std::string &fixture, int width, int height)
 {
-    browser = session.createBrowser(640, 480);
+    browser = session.createBrowser(width, height);
     browser->AddListener(&listener);
     loaded = loadAndWait(session, browser, dataUrl(fixture));
 }

@@ -16,7 +16,7 @@ namespace Test {
 struct LoadedPage
 {
     // fixture is a path under tests/data. The listener outlives the browser.
-    explicit LoadedPage(const std::string &fixture);
+    explicit LoadedPage(const std::string &fixture, int width = 640, int height = 480);
 
     // The script's value as text.
     QString js(const QString &script);

@@ -43,6 +43,16 @@ TestServer::~TestServer()
     close();
 }
 
+quint16 TestServer::closedPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
+        return 0;
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
 bool TestServer::start()
 {
     // Without the application's event dispatcher the server would listen

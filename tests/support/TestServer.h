@@ -49,6 +49,9 @@ public:
     // Listens on 127.0.0.1 at a free port. Needs the application object:
     // start servers after the first HostSession.
     bool start();
+    // A loopback port that refuses connections: bound once, then released;
+    // 0 when none could be bound.
+    static quint16 closedPort();
     quint16 port() const { return serverPort(); }
     // "http://127.0.0.1:PORT" + path ("https://" for a TLS server)
     QByteArray url(const QByteArray &path) const;

@@ -27,6 +27,7 @@ void tst_KeyEventBuilder::build_data()
 
     const int normal = KeyEventBuilder::Normal;
     const int plugin = KeyEventBuilder::Plugin;
+    const int legacy = KeyEventBuilder::Legacy;
     const int keypad = Qt::KeypadModifier;
     const int shift = Qt::ShiftModifier;
     const int ctrl = Qt::ControlModifier;
@@ -106,6 +107,25 @@ void tst_KeyEventBuilder::build_data()
         << plugin << 13 << 0 << int(Qt::Key_Return) << 0 << "\r";
     QTest::newRow("plugin-home-as-normal") << plugin << 278 << 0 << int(Qt::Key_Home) << 0 << none;
     QTest::newRow("normal-37-is-percent-text") << normal << 37 << 0 << 0 << 0 << "%";
+
+    // Legacy mode: letters are text alone, keypad Enter is a keypad key.
+    QTest::newRow("legacy-a") << legacy << 97 << 0 << 0 << 0 << "a";
+    QTest::newRow("legacy-z-shift") << legacy << 122 << 0x10 << 0 << shift << "z";
+    QTest::newRow("legacy-A") << legacy << 65 << 0 << 0 << 0 << "A";
+    QTest::newRow("legacy-Z") << legacy << 90 << 0 << 0 << 0 << "Z";
+    QTest::newRow("legacy-kp-enter") << legacy << 271 << 0 << int(Qt::Key_Enter) << keypad << "\r";
+    QTest::newRow("legacy-kp-enter-ctrl")
+        << legacy << 271 << 0x01 << int(Qt::Key_Enter) << (keypad | ctrl) << "\r";
+    QTest::newRow("legacy-digit-as-normal") << legacy << 48 << 0 << int(Qt::Key_0) << 0 << "0";
+    QTest::newRow("legacy-at-as-normal") << legacy << 64 << 0 << 0 << 0 << "@";
+    QTest::newRow("legacy-91-as-normal") << legacy << 91 << 0 << 0 << 0 << "[";
+    QTest::newRow("legacy-return-as-normal")
+        << legacy << 13 << 0 << int(Qt::Key_Return) << 0 << "\r";
+    QTest::newRow("legacy-kp-5-as-normal") << legacy << 261 << 0 << int(Qt::Key_5) << keypad << "5";
+    QTest::newRow("legacy-up-as-normal") << legacy << 273 << 0 << int(Qt::Key_Up) << keypad << none;
+    QTest::newRow("legacy-backspace-as-normal")
+        << legacy << 8 << 0 << int(Qt::Key_Backspace) << 0 << QString(QChar(ushort(8)));
+    QTest::newRow("legacy-37-as-normal") << legacy << 37 << 0 << 0 << 0 << "%";
 }
 
 void tst_KeyEventBuilder::build()

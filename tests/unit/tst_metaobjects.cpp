@@ -8,33 +8,14 @@
 #include "network/NetworkAccessManager.h"
 #include "network/NetworkCookieJar.h"
 
+#include "OwnMethods.h"
 #include "UnitTestMain.h"
 
-#include <QMetaMethod>
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(const QMetaObject *)
 
-namespace {
-
-// "kind signature(parameter names)" for each method the class itself declares.
-QStringList ownMethods(const QMetaObject *meta)
-{
-    QStringList methods;
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        const char *kind = method.methodType() == QMetaMethod::Signal ? "signal" : "slot";
-        QStringList names;
-        for (const QByteArray &name : method.parameterNames())
-            names << QString::fromLatin1(name);
-        methods << QStringLiteral("%1 %2(%3)")
-                       .arg(QLatin1String(kind), QString::fromLatin1(method.methodSignature()),
-                           names.join(QLatin1Char(',')));
-    }
-    return methods;
-}
-
-} // namespace
+using KAVRA::Test::ownMethods;
 
 class tst_MetaObjects : public QObject
 {

@@ -39,4 +39,22 @@ bool processPendingEvents();
 } // namespace ManagerServices
 } // namespace KAVRA
 
+// The manager handle's special members, alike in every contract: the
+// constructor makes the state, the destructor deletes what the handle still
+// holds, assignment shares the other handle's state. Expand inside namespace
+// KAVRA, in the manager's source file.
+#define KAVRA_BROWSER_MANAGER_HANDLE_MEMBERS()                                                     \
+    BrowserManager::BrowserManager()                                                               \
+        : d(new BrowserManagerPrivate)                                                             \
+    { }                                                                                            \
+    BrowserManager::~BrowserManager()                                                              \
+    {                                                                                              \
+        delete d;                                                                                  \
+    }                                                                                              \
+    BrowserManager &BrowserManager::operator=(const BrowserManager &other)                         \
+    {                                                                                              \
+        d = other.d;                                                                               \
+        return *this;                                                                              \
+    }
+
 #endif

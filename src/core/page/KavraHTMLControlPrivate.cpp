@@ -64,6 +64,18 @@ QRect KavraHTMLControlPrivate::mapElementRect(
     return QTransform::fromScale(1.0 / zoom, 1.0 / zoom).mapRect(mapped);
 }
 
+void KavraHTMLControlPrivate::writeRect(const QRect &rect, int *x, int *y, int *width, int *height)
+{
+    if (x)
+        *x = rect.left();
+    if (y)
+        *y = rect.top();
+    if (width)
+        *width = rect.right() - rect.left() + 1;
+    if (height)
+        *height = rect.bottom() - rect.top() + 1;
+}
+
 KavraHTMLControlPrivate::Kind KavraHTMLControlPrivate::kind() const
 {
     const QString tag = element.tagName().toLower();

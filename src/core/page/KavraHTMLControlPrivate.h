@@ -54,6 +54,9 @@ public:
     // (main frame document) or view coordinates (visible viewport), through
     // every frame up to the main frame, unzoomed. Shared with plugin widgets.
     static QRect mapElementRect(const QWebElement &element, const QRect &rect, CoordinateMode mode);
+    // A rectangle as the handles hand it out: through each pointer that is
+    // not null.
+    static void writeRect(const QRect &rect, int *x, int *y, int *width, int *height);
 
     Kind kind() const;
     // Page coordinates, unzoomed.

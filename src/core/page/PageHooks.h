@@ -29,6 +29,15 @@ public:
     virtual QWebPage *newWindowRequested(QWebPage::WebWindowType type, const QUrl &url) = 0;
     // A navigation the page itself asked for (not one the host started).
     virtual void navigationRequested() = 0;
+    // The main frame's load of url failed before any document came: the
+    // engine's error domain (QWebPage::ErrorDomain), its code and text.
+    virtual void mainFrameLoadFailed(int domain, int error, const QString &text, const QUrl &url)
+    {
+        Q_UNUSED(domain);
+        Q_UNUSED(error);
+        Q_UNUSED(text);
+        Q_UNUSED(url);
+    }
 };
 
 } // namespace KAVRA

@@ -1,11 +1,16 @@
 #include "PageOperations.h"
 
 #include "KavraHTMLControlPrivate.h"
+#include "network/CacheRegistry.h"
+#include "network/CacheWrapper.h"
 #include "network/CookieJar.h"
 
 #include <QDateTime>
+#include <QInputMethodEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
+#include <QNetworkDiskCache>
+#include <QNetworkProxy>
 #include <QVariant>
 #include <QWebElement>
 #include <QWebFrame>
@@ -55,6 +60,41 @@ QPoint scaled(const QPoint &point, qreal factor)
 }
 
 } // namespace
+
+void setProxy(QWebPage *page, const QString &host, int port, int type, const QString &user,
+    const QString &password)
+{
+    QNetworkProxy::ProxyType proxyType = QNetworkProxy::DefaultProxy;
+    if (type == 0)
+        proxyType = QNetworkProxy::Socks5Proxy;
+    else if (type == 1)
+        proxyType = QNetworkProxy::HttpProxy;
+    page->networkAccessManager()->setProxy(
+        QNetworkProxy(proxyType, host, quint16(port & 0xFFFF), user, password));
+}
+
+QSharedPointer<QNetworkDiskCache> setCacheDirectory(
+    QWebPage *page, const QString &directory, int maxSizeMB)
+{
+    const QSharedPointer<QNetworkDiskCache> cache = CacheRegistry::cacheFor(directory, maxSizeMB);
+    // The manager deletes the wrapper it held before.
+    page->networkAccessManager()->setCache(new CacheWrapper(cache.data()));
+    return cache;
+}
+
+void clearDiskCache(QWebPage *page)
+{
+    if (QAbstractNetworkCache *cache = page->networkAccessManager()->cache())
+        cache->clear();
+}
+
+void warnIfCacheUnusable(const QSharedPointer<QNetworkDiskCache> &cache, const QUrl &url)
+{
+    if (!cache || !cache->cacheDirectory().isEmpty())
+        return;
+    qWarning("KavraBrowser::creatingRequest() cannot use cache because cache directory is empty");
+    qWarning() << "   when trying to load" << url.toString(QUrl::RemovePassword);
+}
 
 QList<QNetworkCookie> cookies(QWebPage *page)
 {
@@ -161,6 +201,41 @@ void sendKeyEvent(
     const std::unique_ptr<QKeyEvent> event
         = KeyEventBuilder::create(type, hostCode, hostModifiers, mode);
     page->event(event.get());
+}
+
+void sendInputMethodEvent(QWebPage *page, const QString &preedit, const QString &commit)
+{
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (!preedit.isEmpty())
+        attributes << QInputMethodEvent::Attribute(
+            QInputMethodEvent::Cursor, preedit.length(), 1, QVariant());
+    QInputMethodEvent event(preedit, attributes);
+    if (!commit.isEmpty())
+        event.setCommitString(commit);
+    page->event(&event);
+}
+
+QWebElement focusedElement(QWebPage *page)
+{
+    QWebFrame *frame = page->currentFrame();
+    return frame ? frame->findFirstElement(QStringLiteral(":focus")) : QWebElement();
+}
+
+bool openDropDown(QWebElement element)
+{
+    if (element.tagName().compare(QLatin1String("select"), Qt::CaseInsensitive) != 0)
+        return false;
+    // Multiple selection and a size above one make a list box, drawn in the
+    // page; those never open a list.
+    const bool listBox
+        = element.evaluateJavaScript(QStringLiteral("this.multiple || this.size > 1")).toBool();
+    if (listBox)
+        return false;
+    element.evaluateJavaScript(
+        QStringLiteral("var e = document.createEvent('MouseEvents');"
+                       " e.initMouseEvent('mousedown', true, true, window, 1, 0, 0, 0, 0,"
+                       " false, false, false, false, 0, null); this.dispatchEvent(e)"));
+    return true;
 }
 
 void scrollBy(QWebPage *page, int dx, int dy)

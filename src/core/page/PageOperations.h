@@ -11,11 +11,14 @@
 #include <QList>
 #include <QNetworkCookie>
 #include <QPoint>
+#include <QSharedPointer>
 #include <QString>
 #include <QVector>
 
 class QLatin1String;
+class QNetworkDiskCache;
 class QUrl;
+class QWebElement;
 class QWebPage;
 
 namespace KAVRA {
@@ -23,6 +26,21 @@ namespace KAVRA {
 class KavraHTMLControlPrivate;
 
 namespace PageOperations {
+
+// The proxy of the page's network access from now on. type 0 is SOCKS5,
+// 1 HTTP, anything else the application's setting; only the port's low 16
+// bits count.
+void setProxy(QWebPage *page, const QString &host, int port, int type, const QString &user,
+    const QString &password);
+// Gives the page's network access the disk cache of that directory (shared
+// with every page that names it) and returns it, for the browser to hold.
+QSharedPointer<QNetworkDiskCache> setCacheDirectory(
+    QWebPage *page, const QString &directory, int maxSizeMB);
+// Empties the disk cache of the page's network access, if it has one.
+void clearDiskCache(QWebPage *page);
+// What a browser says before a request when the cache it was given cannot
+// store anything.
+void warnIfCacheUnusable(const QSharedPointer<QNetworkDiskCache> &cache, const QUrl &url);
 
 // Cookies as the jar of the page's network access would send them with a
 // request for the page's URL; none without a jar. Names match as C strings,
@@ -51,6 +69,20 @@ void sendWheelEvent(QWebPage *page, const QPoint &point, int delta, Qt::Orientat
 void sendWheelEvent(QWebPage *page, const QPoint &point, int direction, int delta);
 void sendKeyEvent(
     QWebPage *page, QEvent::Type type, int hostCode, int hostModifiers, KeyEventBuilder::Mode mode);
+
+// Text through the input method path, as an on-screen keyboard delivers it:
+// the commit string typed at the caret (replacing any composition), or the
+// composition (preedit) shown in its place; empty for both cancels a
+// composition.
+void sendInputMethodEvent(QWebPage *page, const QString &preedit, const QString &commit);
+
+// The element that has the keyboard focus in the page's focused frame; null
+// when none has.
+QWebElement focusedElement(QWebPage *page);
+// A drop-down select (not a list box) opens its list on a mouse press only;
+// this sends it one from script, for keyboards. False when the element is no
+// such select.
+bool openDropDown(QWebElement element);
 
 // Scrolls the main frame, never by more than its contents are large.
 void scrollBy(QWebPage *page, int dx, int dy);

@@ -4,6 +4,7 @@
 #include "PageHooks.h"
 #include "PluginDetector.h"
 
+#include <QNetworkRequest>
 #include <QUrl>
 
 namespace KAVRA {
@@ -25,6 +26,13 @@ bool WebPage::extension(Extension extension, const ExtensionOption *option, Exte
 {
     if (!m_options.errorPage)
         return QWebPage::extension(extension, option, output);
+    if (extension == ErrorPageExtension && option) {
+        const ErrorPageExtensionOption *failure
+            = static_cast<const ErrorPageExtensionOption *>(option);
+        if (failure->frame == mainFrame())
+            m_hooks->mainFrameLoadFailed(
+                int(failure->domain), failure->error, failure->errorString, failure->url);
+    }
     if (output)
         static_cast<ErrorPageExtensionReturn *>(output)->content = QByteArray(ErrorDocument);
     return true;
@@ -54,7 +62,10 @@ bool WebPage::acceptNavigationRequest(
 {
     if (m_options.reportNavigation && type != NavigationTypeOther)
         m_hooks->navigationRequested();
-    return QWebPage::acceptNavigationRequest(frame, request, type);
+    const bool accepted = QWebPage::acceptNavigationRequest(frame, request, type);
+    if (accepted && frame == mainFrame())
+        m_mainFrameRequestUrl = request.url();
+    return accepted;
 }
 
 QString WebPage::chooseFile(QWebFrame *, const QString &oldFile)

@@ -1,6 +1,7 @@
 #ifndef KAVRA_WEBPAGE_H
 #define KAVRA_WEBPAGE_H
 
+#include <QUrl>
 #include <QWebPage>
 
 namespace KAVRA {
@@ -41,6 +42,11 @@ public:
     void setUserAgent(const QString &userAgent) { m_userAgent = userAgent; }
     QString userAgent() const { return m_userAgent; }
 
+    // The URL the main frame is to load now: the last one it was asked to
+    // navigate to, which each redirect replaces. The reply for it is the
+    // main resource.
+    QUrl mainFrameRequestUrl() const { return m_mainFrameRequestUrl; }
+
     static const char ErrorDocument[];
 
     bool extension(Extension extension, const ExtensionOption *option = nullptr,
@@ -69,6 +75,7 @@ private:
     PageHooks *m_hooks;
     PageOptions m_options;
     QString m_userAgent;
+    QUrl m_mainFrameRequestUrl;
 };
 
 } // namespace KAVRA

@@ -100,6 +100,13 @@ std::unique_ptr<QKeyEvent> KeyEventBuilder::create(
         eventModifiers |= Qt::KeypadModifier;
     QString eventText = text(hostCode);
 
+    if (mode == Legacy) {
+        if ((hostCode >= 'A' && hostCode <= 'Z') || (hostCode >= 'a' && hostCode <= 'z'))
+            key = 0;
+        else if (hostCode == 271)
+            eventModifiers |= Qt::KeypadModifier;
+    }
+
     if (mode == Plugin) {
         switch (hostCode) {
         case 8:

@@ -97,6 +97,18 @@ public:
     /// nothing. Safe inside callbacks, its own timer's included.
     void DisposeTimer(ITimer *timer);
 
+    /// Off (the default): the render host is 1280 x 720 pixels, and no
+    /// browser's surface is wider or taller, whatever its size. On: the
+    /// render host grows to the largest browser, so a 1920 x 1080 browser
+    /// gets a 1920 x 1080 surface with the whole page; a browser resized
+    /// beyond its surface gets a new, larger one at its next paint (its
+    /// GetSurfaceData address then changes). Each pixel costs 4 bytes per
+    /// browser. Switch it on before creating browsers, or at any time to
+    /// let the existing ones grow; switching it off stops further growth
+    /// and keeps the render host and the surfaces at the size they reached.
+    /// Safe inside callbacks.
+    void SetLargeSurfaces(bool enabled);
+
 private:
     // Not copyable; declared and never defined.
     BrowserManager(const BrowserManager &);

@@ -16,6 +16,7 @@
 
 namespace KAVRA {
 
+class IKavraBrowserEvents;
 class IKavraBrowserListener;
 
 /// One browser: a page rendered off screen into a pixel surface the host
@@ -206,7 +207,11 @@ public:
     /// Stops loading the current page and its requests. Safe inside
     /// callbacks.
     virtual void Stop() = 0;
-    /// Does nothing.
+    /// Gives this browser the keyboard focus: its page shows the focus ring,
+    /// the caret and :focus styles, and document.hasFocus() is true there;
+    /// the browser that had it loses it. Until a host calls it, the browser
+    /// created last has the focus. Key input reaches every browser it is sent
+    /// to either way. Safe inside callbacks.
     virtual void Focus() = 0;
     /// Does nothing: the browser repaints what changes by itself.
     virtual void Repaint() = 0;
@@ -246,10 +251,11 @@ public:
     /// best inside OnDirty: the next event pass may paint over it.
     ///
     /// Size: the surface is made at the browser's first paint, as large as
-    /// the view was then but at most 1280 x 720 pixels, and keeps that size
-    /// and address for the browser's life (Resize does not change it). Its
-    /// width is GetSurfaceStride() / 4; its height is, by the same rule, the
-    /// view's height at the first paint, at most 720. While a plugin element
+    /// the view was then but at most 1280 x 720 pixels (larger with
+    /// BrowserManager::SetLargeSurfaces), and keeps that size and address
+    /// until a larger surface replaces it. It holds GetSurfaceSize() rows of
+    /// GetSurfaceStride() bytes, which may be fewer than GetWidth() x
+    /// GetHeight(): read only that much. While a plugin element
     /// is full screen (KavraPluginWidget::SetFullScreen) this is the
     /// element's image instead, as wide as its stride says and as high as
     /// the element.
@@ -289,14 +295,61 @@ public:
     virtual void SetConfig(const char *key, int value) = 0;
     /// Does nothing in this build.
     virtual void SetConfig(const char *key, float value) = 0;
-    /// The view's width in pixels (Init and Resize set it); 0 after Close.
-    /// Safe inside callbacks.
+    /// The view's width in pixels (Init and Resize set it), which the
+    /// surface may be narrower than: see GetSurfaceSize. 0 after Close. Safe
+    /// inside callbacks.
     virtual int GetWidth() = 0;
-    /// The view's height in pixels; 0 after Close. Safe inside callbacks.
+    /// The view's height in pixels, which the surface may be shorter than:
+    /// never read this many rows of GetSurfaceData, read GetSurfaceSize's
+    /// height. 0 after Close. Safe inside callbacks.
     virtual int GetHeight() = 0;
     /// Writes the size of the whole document in pixels. Null pointers are
     /// skipped; nothing is written after Close. Safe inside callbacks.
     virtual void GetContentsSize(int *width, int *height) = 0;
+
+    /// Registers the host's optional events interface for this browser (one
+    /// per browser; a second call replaces the first, null removes it). The
+    /// library never deletes it; keep it alive until removed or until the
+    /// browser is destroyed. Replacing or removing it closes an open select
+    /// list unanswered. Safe inside callbacks, events included.
+    virtual void SetEventHandler(IKavraBrowserEvents *events) = 0;
+
+    /// Arrow keys (host codes 273 to 276) move the focus to the nearest
+    /// link or control in that direction instead of scrolling, and Enter
+    /// (13, 271) activates it; inside a text field the arrows move the caret
+    /// until it reaches the field's edge. Off by default. Safe inside
+    /// callbacks and between a KeyDown and its KeyUp.
+    virtual void SetSpatialNavigation(bool enabled) = 0;
+    /// Answers the select list popupId (IKavraBrowserEvents::
+    /// OnSelectPopupShown) with the index of the chosen option in its
+    /// options; the page then sees the selection with its input and change
+    /// events, exactly as after a user's pick, and the list closes. -1
+    /// closes it unchanged. Ignored, with the list left open, for an index
+    /// that is out of range or names a disabled option; ignored for a list
+    /// that is no longer open or belongs to another browser. Safe inside
+    /// callbacks, OnSelectPopupShown included.
+    virtual void AnswerSelectPopup(int popupId, int index) = 0;
+    /// Types text into the focused element of the page, as a keyboard's
+    /// input method commits it (the page sees textInput and input, no key
+    /// events), and ends a composition SetCompositionText started by
+    /// replacing it with this text. utf8 is zero-terminated UTF-8; text that
+    /// is not valid UTF-8 (overlong forms such as an encoded zero, surrogates,
+    /// stray bytes) is ignored entirely, as are null and empty text. Nothing
+    /// happens when no editable element has the focus. Safe inside callbacks.
+    virtual void InsertText(const char *utf8) = 0;
+    /// Shows utf8 as the text being composed (an input method's preedit) in
+    /// the focused element, replacing the previous composition; InsertText
+    /// commits it, and empty text cancels it (the field returns to what it
+    /// held before). The page sees compositionstart, compositionupdate and
+    /// compositionend. Invalid UTF-8 and null are ignored. Safe inside
+    /// callbacks.
+    virtual void SetCompositionText(const char *utf8) = 0;
+    /// Writes the size in pixels of what GetSurfaceData holds now (0 x 0
+    /// before the first paint); the host reads height rows of
+    /// GetSurfaceStride() bytes, width pixels of each. Null pointers are
+    /// skipped. The size changes only when the surface is replaced (see
+    /// BrowserManager::SetLargeSurfaces) or a plugin element goes full screen.
+    virtual void GetSurfaceSize(int *width, int *height) = 0;
 };
 
 } // namespace KAVRA

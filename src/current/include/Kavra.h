@@ -6,10 +6,12 @@
 #include "BrowserManager.h"
 #include "ControlType.h"
 #include "IKavraBrowser.h"
+#include "IKavraBrowserEvents.h"
 #include "IKavraBrowserListener.h"
 #include "ITimer.h"
 #include "KavraHTMLControl.h"
 #include "KavraPluginWidget.h"
+#include "KavraSelectPopup.h"
 #include "KavraVersion.h"
 
 #endif

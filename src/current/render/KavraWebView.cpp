@@ -86,13 +86,19 @@ void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
 
     paintCounter().tick();
 
-    if (!m_surface) {
-        const QPaintDevice *device = painter->device();
-        const QSizeF itemSize = size();
-        const int width = qMin(device->width(), int(itemSize.width()));
-        const int height = qMin(device->height(), int(itemSize.height()));
-        m_surface = new QImage(width, height, SurfaceFormat);
+    const QPaintDevice *device = painter->device();
+    const QSizeF itemSize = size();
+    const QSize fits(qMin(device->width(), int(itemSize.width())),
+        qMin(device->height(), int(itemSize.height())));
+    if (m_surface && m_surfaceMayGrow
+        && (fits.width() > m_surface->width() || fits.height() > m_surface->height())) {
+        // Outgrown: a new surface, drawn whole, at a new address.
+        delete m_surface;
+        m_surface = nullptr;
+        region = QRegion(QRect(QPoint(0, 0), fits));
     }
+    if (!m_surface)
+        m_surface = new QImage(fits, SurfaceFormat);
 
     const QRect bounds = region.boundingRect();
     QPainter surfacePainter(m_surface);

@@ -32,6 +32,9 @@ public:
         QWidget *widget = nullptr) override;
 
     void addDirtyRect(const QRect &rect);
+    // Whether a surface the item has outgrown is replaced by a larger one at
+    // the next paint; otherwise the first paint's surface stays for good.
+    void setSurfaceMayGrow(bool mayGrow) { m_surfaceMayGrow = mayGrow; }
     void setFullScreenElement(const QWebElement &element, bool copy);
 
     // The image the host reads: the element image in full-screen mode,
@@ -67,6 +70,7 @@ private:
     QRegion m_flipRegion;
     QRegion m_animateRegion;
     bool m_animating = false;
+    bool m_surfaceMayGrow = false;
     mutable QMutex m_mutex;
 };
 

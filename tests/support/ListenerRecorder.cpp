@@ -1,25 +1,21 @@
-#include "RecordingListener.h"
+#include "ListenerRecorder.h"
 
 #include <algorithm>
 
 namespace KAVRA {
 namespace Test {
 
-namespace {
-
-std::string text(const char *value)
+std::string ListenerRecorder::text(const char *value)
 {
     return value ? std::string(value) : std::string("(null)");
 }
 
-} // namespace
-
-RecordingListener::RecordingListener(std::string label, std::vector<std::string> *journal)
+ListenerRecorder::ListenerRecorder(std::string label, std::vector<std::string> *journal)
     : m_label(std::move(label))
     , m_journal(journal)
 { }
 
-void RecordingListener::record(const std::string &name, const std::string &arguments)
+void ListenerRecorder::record(const std::string &name, const std::string &arguments)
 {
     const std::string call = name + "(" + arguments + ")";
     calls.push_back(call);
@@ -29,14 +25,14 @@ void RecordingListener::record(const std::string &name, const std::string &argum
         onCall(name);
 }
 
-int RecordingListener::count(const std::string &name) const
+int ListenerRecorder::count(const std::string &name) const
 {
     const std::string prefix = name + "(";
     return int(std::count_if(calls.begin(), calls.end(),
         [&](const std::string &call) { return call.rfind(prefix, 0) == 0; }));
 }
 
-std::vector<std::string> RecordingListener::names() const
+std::vector<std::string> ListenerRecorder::names() const
 {
     std::vector<std::string> result;
     for (const std::string &call : calls)
@@ -44,12 +40,12 @@ std::vector<std::string> RecordingListener::names() const
     return result;
 }
 
-bool RecordingListener::has(const std::string &call) const
+bool ListenerRecorder::has(const std::string &call) const
 {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
-void RecordingListener::clear()
+void ListenerRecorder::clear()
 {
     calls.clear();
     clickedControls.clear();
@@ -58,110 +54,95 @@ void RecordingListener::clear()
     requestedUrls.clear();
 }
 
-void RecordingListener::OnLoadStarted()
+void ListenerRecorder::OnLoadStarted()
 {
     record("OnLoadStarted");
 }
-void RecordingListener::OnLoadFinished(bool ok)
+void ListenerRecorder::OnLoadFinished(bool ok)
 {
     record("OnLoadFinished", ok ? "1" : "0");
 }
-void RecordingListener::OnLoadProgress(int percent)
+void ListenerRecorder::OnLoadProgress(int percent)
 {
     record("OnLoadProgress", std::to_string(percent));
 }
-void RecordingListener::OnPrintRequested()
+void ListenerRecorder::OnPrintRequested()
 {
     record("OnPrintRequested");
 }
 
-bool RecordingListener::OnDownloadRequested()
+bool ListenerRecorder::OnDownloadRequested()
 {
     record("OnDownloadRequested");
     return downloadAnswer;
 }
 
-void RecordingListener::OnTitleChanged(const char *title)
+void ListenerRecorder::OnTitleChanged(const char *title)
 {
     record("OnTitleChanged", text(title));
 }
-void RecordingListener::OnStatusBarMessage(const char *message)
+void ListenerRecorder::OnStatusBarMessage(const char *message)
 {
     record("OnStatusBarMessage", text(message));
 }
-void RecordingListener::OnNavigationRequested()
-{
-    record("OnNavigationRequested");
-}
 
-void RecordingListener::OnGeometryChangeRequested(int width, int height)
+void ListenerRecorder::OnGeometryChangeRequested(int width, int height)
 {
     record("OnGeometryChangeRequested", std::to_string(width) + "," + std::to_string(height));
 }
 
-void RecordingListener::OnCreatingRequest(const char *url)
+void ListenerRecorder::OnCreatingRequest(const char *url)
 {
     requestedUrls.push_back(text(url));
     record("OnCreatingRequest", text(url));
 }
 
-void RecordingListener::OnURLChanged(const char *url)
+void ListenerRecorder::OnURLChanged(const char *url)
 {
     record("OnURLChanged", text(url));
 }
 
-void RecordingListener::OnHTMLControlClicked(const KavraHTMLControl &control)
+void ListenerRecorder::OnHTMLControlClicked(const KavraHTMLControl &control)
 {
     clickedControls.push_back(control);
     record("OnHTMLControlClicked");
 }
 
-void RecordingListener::OnPluginCreated(const KavraPluginWidget &plugin)
+void ListenerRecorder::OnPluginCreated(const KavraPluginWidget &plugin)
 {
     createdPlugins.push_back(plugin);
     record("OnPluginCreated");
 }
 
-void RecordingListener::OnPluginDirty(const KavraPluginWidget &plugin)
+void ListenerRecorder::OnPluginDirty(const KavraPluginWidget &plugin)
 {
     dirtyPlugins.push_back(plugin);
     record("OnPluginDirty");
 }
 
-std::string RecordingListener::OnScriptCommand(const char *script)
-{
-    record("OnScriptCommand", text(script));
-    return scriptAnswer;
-}
-
-void RecordingListener::OnDirty(IKavraBrowser *)
+void ListenerRecorder::OnDirty(IKavraBrowser *)
 {
     record("OnDirty");
 }
 
-void RecordingListener::OnNewWindowRequested(bool modalDialog, const char *url)
-{
-    record("OnNewWindowRequested", std::string(modalDialog ? "1" : "0") + "," + text(url));
-}
-
-std::string RecordingListener::OnChooseFile(const char *oldFile)
+std::string ListenerRecorder::OnChooseFile(const char *oldFile)
 {
     record("OnChooseFile", text(oldFile));
     return chooseFileAnswer;
 }
 
-void RecordingListener::OnJavaScriptAlert(const char *message)
+void ListenerRecorder::OnJavaScriptAlert(const char *message)
 {
     record("OnJavaScriptAlert", text(message));
 }
 
-bool RecordingListener::OnJavaScriptConfirm(const char *message)
+bool ListenerRecorder::OnJavaScriptConfirm(const char *message)
 {
     record("OnJavaScriptConfirm", text(message));
     return confirmAnswer;
 }
 
-std::string RecordingListener::OnJavaScriptPrompt(
+std::string ListenerRecorder::OnJavaScriptPrompt(
     const char *message, const char *defaultValue, bool &accepted)
 {
     record("OnJavaScriptPrompt",
@@ -170,20 +151,11 @@ std::string RecordingListener::OnJavaScriptPrompt(
     return promptAnswer;
 }
 
-void RecordingListener::OnJavaScriptConsoleMessage(
+void ListenerRecorder::OnJavaScriptConsoleMessage(
     const char *message, int lineNumber, const char *sourceId)
 {
     record("OnJavaScriptConsoleMessage",
         text(message) + "," + std::to_string(lineNumber) + "," + text(sourceId));
-}
-
-void RecordingListener::OnLinkHovered(bool overLink)
-{
-    record("OnLinkHovered", overLink ? "1" : "0");
-}
-void RecordingListener::OnRequestError()
-{
-    record("OnRequestError");
 }
 
 } // namespace Test

@@ -1,8 +1,10 @@
-// A listener that records every call with its arguments, in order, and
-// answers with configurable values. Several listeners may share one journal
-// to check the order across them.
-#ifndef KAVRA_TEST_RECORDINGLISTENER_H
-#define KAVRA_TEST_RECORDINGLISTENER_H
+// What a recording listener of either contract does: it records every call
+// with its arguments, in order, and answers with configurable values. Several
+// listeners may share one journal to check the order across them. Compiled
+// against the headers of the deliverable under test; each contract's
+// RecordingListener adds the operations only it has.
+#ifndef KAVRA_TEST_LISTENERRECORDER_H
+#define KAVRA_TEST_LISTENERRECORDER_H
 
 #include <IKavraBrowserListener.h>
 #include <KavraHTMLControl.h>
@@ -15,12 +17,9 @@
 namespace KAVRA {
 namespace Test {
 
-class RecordingListener : public IKavraBrowserListener
+class ListenerRecorder : public IKavraBrowserListener
 {
 public:
-    explicit RecordingListener(
-        std::string label = std::string(), std::vector<std::string> *journal = nullptr);
-
     // Each call as "Name(args)", for example "OnLoadFinished(1)".
     std::vector<std::string> calls;
     std::vector<KavraHTMLControl> clickedControls;
@@ -30,7 +29,6 @@ public:
 
     // Answers.
     bool downloadAnswer = true;
-    std::string scriptAnswer;
     std::string chooseFileAnswer;
     bool confirmAnswer = false;
     std::string promptAnswer;
@@ -53,16 +51,13 @@ public:
     bool OnDownloadRequested() override;
     void OnTitleChanged(const char *title) override;
     void OnStatusBarMessage(const char *text) override;
-    void OnNavigationRequested() override;
     void OnGeometryChangeRequested(int width, int height) override;
     void OnCreatingRequest(const char *url) override;
     void OnURLChanged(const char *url) override;
     void OnHTMLControlClicked(const KavraHTMLControl &control) override;
     void OnPluginCreated(const KavraPluginWidget &plugin) override;
     void OnPluginDirty(const KavraPluginWidget &plugin) override;
-    std::string OnScriptCommand(const char *script) override;
     void OnDirty(IKavraBrowser *browser) override;
-    void OnNewWindowRequested(bool modalDialog, const char *url) override;
     std::string OnChooseFile(const char *oldFile) override;
     void OnJavaScriptAlert(const char *message) override;
     bool OnJavaScriptConfirm(const char *message) override;
@@ -70,12 +65,15 @@ public:
         const char *message, const char *defaultValue, bool &accepted) override;
     void OnJavaScriptConsoleMessage(
         const char *message, int lineNumber, const char *sourceId) override;
-    void OnLinkHovered(bool overLink) override;
-    void OnRequestError() override;
+
+protected:
+    ListenerRecorder(std::string label, std::vector<std::string> *journal);
+
+    void record(const std::string &name, const std::string &arguments = std::string());
+    // "(null)" for a null text.
+    static std::string text(const char *value);
 
 private:
-    void record(const std::string &name, const std::string &arguments = std::string());
-
     std::string m_label;
     std::vector<std::string> *m_journal;
 };

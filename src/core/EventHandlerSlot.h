@@ -1,0 +1,35 @@
+// The one optional events handler a browser delivers its extra events to,
+// written once for any events interface. The handler is read afresh for each
+// event, so one removed or replaced from inside an event is never called
+// again; an event the host's header did not have (its InterfaceVersion is
+// older) is not called at all.
+#ifndef KAVRA_EVENTHANDLERSLOT_H
+#define KAVRA_EVENTHANDLERSLOT_H
+
+#include "ListenerList.h"
+
+namespace KAVRA {
+
+template <typename Events> class EventHandlerSlot : public ListenerWalk
+{
+public:
+    void set(Events *events) { m_events = events; }
+    Events *get() const { return m_events; }
+
+    // Calls the handler, if there is one that knows events of sinceVersion.
+    template <typename Call> void deliver(int sinceVersion, Call call) const
+    {
+        Events *events = m_events;
+        if (!events || events->InterfaceVersion() < sinceVersion)
+            return;
+        const DepthGuard guard;
+        call(events);
+    }
+
+private:
+    Events *m_events = nullptr;
+};
+
+} // namespace KAVRA
+
+#endif

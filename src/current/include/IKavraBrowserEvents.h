@@ -1,0 +1,101 @@
+/// \file
+/// Events beyond IKavraBrowserListener, optional for the host.
+#ifndef KAVRA_IKAVRABROWSEREVENTS_H
+#define KAVRA_IKAVRABROWSEREVENTS_H
+
+#include "KavraSelectPopup.h"
+
+/// Version of IKavraBrowserEvents this header declares; InterfaceVersion()
+/// below is compiled into the host and returns it, so the library calls only
+/// the events the host's header had.
+#define KAVRA_EVENTS_VERSION 1
+
+namespace KAVRA {
+
+class IKavraBrowser;
+
+/// Events beyond IKavraBrowserListener, optional for the host: implement the
+/// ones you need (every event has an empty default) and register the object
+/// per browser with IKavraBrowser::SetEventHandler. A host that registers none
+/// sees exactly the listener behaviour of before.
+///
+/// Every event is called on the library's thread, synchronously inside an
+/// event pass (PumpEvents, RunEventLoop) or inside the host call that caused
+/// it, like listener calls. The library re-reads the browser's handler before
+/// each call: a handler removed or replaced from inside an event is not called
+/// again. Text arguments are zero-terminated UTF-8, valid during the call only.
+/// The library never deletes the handler. Declaration order is binary
+/// contract; new events are only ever appended.
+class IKavraBrowserEvents
+{
+public:
+    /// Never called by the library.
+    virtual ~IKavraBrowserEvents() { }
+    /// Do not override: it tells the library which events this host knows.
+    virtual int InterfaceVersion() const { return KAVRA_EVENTS_VERSION; }
+
+    /// The first paint after a main-frame load has reached the surface
+    /// (ok: whether the load succeeded).
+    virtual void OnLoadPainted(IKavraBrowser * /* browser */, bool /* ok */) { }
+
+    /// Once per main-frame load, just before the listeners' OnLoadFinished:
+    /// what became of the page's main resource. url is the URL it was
+    /// finally fetched from (after redirects). httpStatus is the status of
+    /// the last HTTP response (404 included), 0 when no HTTP response came
+    /// (refused connection, unknown host, file and data URLs). networkError is
+    /// Qt's QNetworkReply::NetworkError number, 0 when there was none: 1
+    /// connection refused, 2 remote host closed, 3 host not found, 4 timeout,
+    /// 5 cancelled (Stop or a new load), 6 TLS handshake failed, 99 refused
+    /// by the engine itself (a blocked port); an HTTP error status comes with
+    /// its own number (203 for 404, 401 for 500, 201 for 403 and so on).
+    /// errorText is the reason in words, empty without an error.
+    virtual void OnLoadStatus(IKavraBrowser * /* browser */, const char * /* url */,
+        int /* httpStatus */, int /* networkError */, const char * /* errorText */)
+    { }
+
+    /// The page opened a drop-down select list (a click on it, Enter on a
+    /// focused one, or a script); called in the event pass after the click
+    /// or key, so that whatever the host does in answer, closing the browser
+    /// included, is safe. The host draws the list from the data, which is
+    /// valid during the call (copy what you keep), and answers later, or
+    /// from inside this call, with IKavraBrowser::AnswerSelectPopup. While no
+    /// handler is registered, lists close at once and keys step the value.
+    virtual void OnSelectPopupShown(
+        IKavraBrowser * /* browser */, const KavraSelectPopup & /* popup */)
+    { }
+
+    /// A list the host was shown closed without its answer: the page
+    /// removed or hid the element, navigated away, or was closed (called in
+    /// the event pass after). Answers to it are ignored from now on. Not
+    /// called after the host's own AnswerSelectPopup, nor when the host
+    /// replaced or removed the handler (which closes the list).
+    virtual void OnSelectPopupHidden(IKavraBrowser * /* browser */, int /* popupId */) { }
+
+    /// The pointer shape the page asks for at the last MouseMove position
+    /// changed, as a Qt::CursorShape number: 0 arrow, 1 up arrow, 2 cross,
+    /// 3 wait, 4 text (I-beam), 5 vertical resize, 6 horizontal resize,
+    /// 7 diagonal resize (top right), 8 diagonal resize (top left), 9 move,
+    /// 10 blank (none), 11 vertical split, 12 horizontal split, 13 pointing
+    /// hand (links), 14 forbidden, 15 what's-this (help), 16 busy (progress),
+    /// 17 open hand, 18 closed hand, 19 drag copy, 20 drag move, 21 drag
+    /// link. Starts as 0; only changes are reported.
+    virtual void OnCursorChanged(IKavraBrowser * /* browser */, int /* cursorShape */) { }
+
+    /// The tooltip for the pointer's position changed: the title of the
+    /// element under it (UTF-8), or empty when the pointer left it. Only
+    /// changes are reported.
+    virtual void OnToolTipChanged(IKavraBrowser * /* browser */, const char * /* text */) { }
+
+    /// A page script ran longer than the browser's script time limit and
+    /// was stopped; the page stays usable and can be navigated away.
+    virtual void OnScriptInterrupted(IKavraBrowser * /* browser */) { }
+
+    /// The page opened script dialogs (alert, confirm, prompt) too fast;
+    /// further ones return at once, without reaching the listeners, until
+    /// the next navigation.
+    virtual void OnDialogsSuppressed(IKavraBrowser * /* browser */) { }
+};
+
+} // namespace KAVRA
+
+#endif

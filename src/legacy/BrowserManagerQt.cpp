@@ -1,0 +1,99 @@
+#include "BrowserManager.h"
+
+#include "BrowserManagerPrivate.h"
+#include "BrowserTimerQT.h"
+#include "KavraBrowserQt.h"
+#include "ListenerList.h"
+#include "manager/ManagerServices.h"
+#include "network/CookieJar.h"
+#include "network/NetworkAccessManager.h"
+#include "page/WebPage.h"
+#include "render/KavraStyle.h"
+
+#include <QApplication>
+#include <QNetworkDiskCache>
+#include <QNetworkProxyFactory>
+#include <QTimer>
+#include <QWebSettings>
+
+namespace KAVRA {
+
+KAVRA_BROWSER_MANAGER_HANDLE_MEMBERS()
+
+void BrowserManager::Initialize(int argc, char **argv)
+{
+    d->m_application = ManagerServices::application(argc, argv, &d->m_ownsApplication);
+    // Plastique with no room for scroll bars: the host scrolls the page
+    // itself. The pixmap cache keeps Qt's own limit.
+    if (qobject_cast<QApplication *>(d->m_application))
+        QApplication::setStyle(new KavraStyle(QStringLiteral("plastique"), 0));
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    if (!d->m_cookieJar)
+        d->m_cookieJar = ManagerServices::createCookieJar(d);
+    if (!d->m_diskCache)
+        d->m_diskCache = ManagerServices::createDiskCache(d);
+}
+
+IKavraBrowser *BrowserManager::CreateBrowser()
+{
+    if (!d->m_cookieJar || !qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qWarning("KAVRA::BrowserManager::CreateBrowser needs Initialize and a QApplication");
+        return nullptr;
+    }
+    NetworkAccessManager *networkAccessManager = new NetworkAccessManager;
+    networkAccessManager->setCookieJar(d->m_cookieJar);
+    // The jar and the cache are shared: no browser takes them down with its
+    // network access.
+    d->m_cookieJar->setParent(d);
+    d->m_diskCache->setParent(d);
+    KavraBrowser *browser = new KavraBrowser(networkAccessManager, d);
+    networkAccessManager->setParent(browser->page());
+    return browser;
+}
+
+void BrowserManager::DestroyBrowser(IKavraBrowser *browser)
+{
+    if (!browser)
+        return;
+    KavraBrowser *instance = static_cast<KavraBrowser *>(browser);
+    // From inside a listener call the browser's code is still on the stack:
+    // it goes once the call has returned, at the end of this event pass.
+    if (ListenerWalk::walking())
+        instance->deleteLater();
+    else
+        delete instance;
+}
+
+void BrowserManager::PumpEvents()
+{
+    ManagerServices::processPendingEvents();
+}
+
+void BrowserManager::RunEventLoop()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::exec();
+}
+
+void BrowserManager::Shutdown()
+{
+    QWebSettings::clearMemoryCaches();
+    QCoreApplication *application
+        = d->m_application ? d->m_application : QCoreApplication::instance();
+    if (application)
+        QTimer::singleShot(100, application, &QCoreApplication::quit);
+}
+
+ITimer *BrowserManager::CreateTimer(
+    TimerCallback callback, int interval, bool singleShot, void *userData)
+{
+    return new BrowserTimerQT(callback, interval, singleShot, userData);
+}
+
+void BrowserManager::DisposeTimer(ITimer *timer)
+{
+    if (timer)
+        QTimer::singleShot(0, static_cast<BrowserTimerQT *>(timer), &BrowserTimerQT::Dispose);
+}
+
+} // namespace KAVRA

@@ -1,0 +1,581 @@
+#include "KavraBrowserQt.h"
+
+#include "DirtyNotification.h"
+#include "InspectorBrowser.h"
+#include "KavraJavaScriptObject.h"
+#include "NotImplemented.h"
+#include "RepaintCollector.h"
+#include "StringBridge.h"
+#include "network/CookieJar.h"
+#include "network/NetworkAccessManager.h"
+#include "page/FrameAdditions.h"
+#include "page/KavraHTMLControlPrivate.h"
+#include "page/KavraPluginWidgetPrivate.h"
+#include "page/PageOperations.h"
+#include "page/WebPage.h"
+#include "render/KeyEventBuilder.h"
+
+#include <QDebug>
+#include <QNetworkCookie>
+#include <QNetworkDiskCache>
+#include <QWebElement>
+#include <QWebFrame>
+#include <QWebSettings>
+
+namespace KAVRA {
+
+using StringBridge::fromLatin1;
+using StringBridge::toStdString;
+using StringBridge::toUtf8;
+
+namespace {
+
+const char SourcePath[] = "src\\KavraBrowserQt";
+
+// What the older contract's page does differently: the engine's own handling
+// of failed loads, no navigation reports, and new windows served by the host
+// through the page it returns.
+PageOptions legacyPageOptions()
+{
+    PageOptions options;
+    options.errorPage = false;
+    options.reportNavigation = false;
+    options.catchNewWindows = false;
+    return options;
+}
+
+const QLatin1String ScriptPrefix("(function() { var __kv11tst = eval('");
+const QLatin1String ScriptSuffix("'); if (typeof(__kv11tst) != 'undefined') return "
+                                 "__kv11tst.toString(); return ''; })()");
+
+} // namespace
+
+// Lifecycle and configuration
+
+KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject *parent)
+    : QObject(parent)
+{
+    // Hosts of this contract keep many browsers on small devices: the engine
+    // keeps no pages and no objects for going back.
+    QWebSettings::setMaximumPagesInCache(0);
+    QWebSettings::setObjectCacheCapacities(0, 0, 0);
+
+    connect(networkAccessManager, SIGNAL(creatingRequest(QUrl)), this, SLOT(creatingRequest(QUrl)));
+
+    m_page = new WebPage(this, &m_pageHooks, legacyPageOptions());
+    m_page->setNetworkAccessManager(networkAccessManager);
+    m_renderer = new WidgetRenderer(m_page, this, this);
+}
+
+KavraBrowser::~KavraBrowser()
+{
+    Close();
+}
+
+void KavraBrowser::Init(int width, int height, const char *cookieFile, bool scriptObject)
+{
+    if (!m_page)
+        return;
+    // A second Init reconfigures: no second script object or connection.
+    if (scriptObject && !m_scriptObject) {
+        m_scriptObject = new KavraJavaScriptObject(this);
+        connect(m_scriptObject, &KavraJavaScriptObject::executeInKavra, this,
+            &KavraBrowser::executeInKavra);
+    }
+    if (cookieFile)
+        m_page->networkAccessManager()->setCookieJar(new CookieJar(fromLatin1(cookieFile)));
+
+    Resize(width, height);
+
+    QWebSettings *settings = m_page->settings();
+    settings->setAttribute(QWebSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebSettings::PluginsEnabled, true);
+
+    QWebFrame *mainFrame = m_page->mainFrame();
+    const Qt::ConnectionType once = Qt::UniqueConnection;
+    connect(mainFrame, &QWebFrame::loadStarted, this, &KavraBrowser::loadStarted, once);
+    connect(m_page, &QWebPage::loadProgress, this, &KavraBrowser::loadProgress, once);
+    connect(m_page, &QWebPage::loadFinished, this, &KavraBrowser::loadFinished, once);
+    m_renderer->connectPage();
+    connect(m_page, &QWebPage::frameCreated, this, &KavraBrowser::frameCreated, once);
+    connect(mainFrame, &QWebFrame::titleChanged, this, &KavraBrowser::titleChanged, once);
+    connect(mainFrame, &QWebFrame::urlChanged, this, &KavraBrowser::urlChanged, once);
+    // The main frame is wired as its child frames are, so that a host that
+    // asked for the script object finds window.kavra in its pages and not
+    // only in their frames.
+    wireFrame(mainFrame);
+}
+
+void KavraBrowser::Close()
+{
+    if (!m_page)
+        return;
+    WebPage *page = m_page;
+    m_page = nullptr;
+    // A page torn down in the middle of a load still reports the end of it;
+    // nobody may hear that from a page that is going away.
+    page->disconnect(this);
+    page->networkAccessManager()->disconnect(this);
+    disconnectFrame(page->mainFrame());
+    m_renderer->detachPage();
+    // Closed from inside a listener call, the page may be the one whose
+    // signal is on the stack: it goes once the call has returned.
+    if (ListenerWalk::walking())
+        page->deleteLater();
+    else
+        delete page;
+}
+
+void KavraBrowser::disconnectFrame(QWebFrame *frame)
+{
+    frame->disconnect(this);
+    FrameAdditions::of(frame)->disconnect(this);
+    const QList<QWebFrame *> children = frame->childFrames();
+    for (QWebFrame *child : children)
+        disconnectFrame(child);
+}
+
+void KavraBrowser::SetProxy(
+    const char *host, int port, int type, const char *user, const char *password)
+{
+    if (m_page)
+        PageOperations::setProxy(
+            m_page, fromLatin1(host), port, type, fromLatin1(user), fromLatin1(password));
+}
+
+void KavraBrowser::SetUserAgent(const char *userAgent)
+{
+    if (m_page)
+        m_page->setUserAgent(fromLatin1(userAgent));
+}
+
+void KavraBrowser::Focus()
+{
+    notImplemented(SourcePath, 584, "KAVRA::KavraBrowser::Focus");
+}
+
+void KavraBrowser::SetConfig(const char *key, bool value)
+{
+    if (key && qstricmp(key, "enablerepaint") == 0)
+        m_renderer->setRepaintTracking(value);
+    else
+        notImplemented(SourcePath, 645, "KAVRA::KavraBrowser::SetConfig");
+}
+
+void KavraBrowser::SetConfig(const char *key, int value)
+{
+    if (key && qstricmp(key, "throttlefps") == 0)
+        m_renderer->setThrottle(value);
+    else
+        notImplemented(SourcePath, 632, "KAVRA::KavraBrowser::SetConfig");
+}
+
+void KavraBrowser::SetConfig(const char *, float)
+{
+    notImplemented(SourcePath, 609, "KAVRA::KavraBrowser::SetConfig");
+}
+
+IKavraBrowser *KavraBrowser::CreateInspector(bool show)
+{
+    return m_page ? new InspectorBrowser(this, show) : nullptr;
+}
+
+// Disk cache and cookies
+
+void KavraBrowser::SetCacheDirectory(const char *directory, int maxSizeMB)
+{
+    // The previous cache is released only now, so naming the same directory
+    // again keeps the same cache object.
+    if (m_page)
+        m_diskCache = PageOperations::setCacheDirectory(m_page, fromLatin1(directory), maxSizeMB);
+}
+
+void KavraBrowser::ClearCache()
+{
+    QWebSettings::clearMemoryCaches();
+    if (m_page)
+        PageOperations::clearDiskCache(m_page);
+}
+
+bool KavraBrowser::SetCookie(
+    const char *url, const char *name, const char *value, int expiresInSeconds)
+{
+    // The text is taken as the URL it is: a bare host name has no host as a
+    // URL, and the jar drops a cookie for no host.
+    if (m_page)
+        PageOperations::setCookie(
+            m_page, QByteArray(name), QByteArray(value), expiresInSeconds, QUrl(fromLatin1(url)));
+    return false;
+}
+
+bool KavraBrowser::DeleteCookie(const char *name)
+{
+    return m_page && PageOperations::deleteCookies(m_page, name);
+}
+
+void KavraBrowser::ClearCookies()
+{
+    if (m_page)
+        PageOperations::clearCookies(m_page);
+}
+
+std::string KavraBrowser::GetCookie(const char *name)
+{
+    return m_page ? toStdString(PageOperations::cookieValue(m_page, name)) : std::string();
+}
+
+// Rendering
+
+void KavraBrowser::SetGlobalSurface(void *surface)
+{
+    m_renderer->setGlobalSurface(surface);
+}
+
+void KavraBrowser::Resize(int width, int height)
+{
+    m_renderer->resize(width, height);
+}
+
+void KavraBrowser::Repaint()
+{
+    int width = 0;
+    int height = 0;
+    GetScrollPosition(nullptr, nullptr, &width, &height);
+    m_renderer->render(QRect(0, 0, width, height));
+}
+
+int KavraBrowser::GetSurfaceStride()
+{
+    return m_renderer->surface()->bytesPerLine();
+}
+
+unsigned char *KavraBrowser::GetSurfaceData()
+{
+    return m_renderer->pixels();
+}
+
+void *KavraBrowser::GetBrowserNativeHandle()
+{
+    qWarning("KavraBrowser::GetBrowserNativeHandle: there are no native bitmaps on this platform;"
+             " read the pixels with GetSurfaceData and GetSurfaceStride");
+    return nullptr;
+}
+
+void KavraBrowser::setFullScreenElement(const QWebElement &element)
+{
+    m_renderer->setFullScreenElement(element);
+}
+
+void KavraBrowser::surfaceRendered(const QRect &rect)
+{
+    notifyDirty(m_listeners, this, m_pluginWidgets, rect);
+}
+
+void KavraBrowser::surfaceChanged()
+{
+    m_listeners.notifyAll([this](IKavraBrowserListener *l) { l->OnDirty(this); });
+}
+
+void KavraBrowser::repaintRequested(QRect rect)
+{
+    m_renderer->collector()->addRect(rect);
+}
+
+void KavraBrowser::repaintCollectorChanged()
+{
+    m_renderer->flush();
+}
+
+void KavraBrowser::scrollRequested(int dx, int dy, QRect rectToScroll)
+{
+    m_renderer->scroll(dx, dy, rectToScroll);
+}
+
+// Navigation and page events
+
+void KavraBrowser::LoadURL(const char *url)
+{
+    if (m_page)
+        m_page->mainFrame()->load(QUrl::fromEncoded(QByteArray(url), QUrl::TolerantMode));
+}
+
+void KavraBrowser::Reload()
+{
+    if (m_page)
+        m_page->triggerAction(QWebPage::Reload);
+}
+
+std::string KavraBrowser::GetURL()
+{
+    return m_page ? toUtf8(m_page->mainFrame()->url().toString()) : std::string();
+}
+
+std::string KavraBrowser::GetMetaContent(const char *name)
+{
+    return m_page ? toUtf8(PageOperations::metaContent(m_page, fromLatin1(name))) : std::string();
+}
+
+void KavraBrowser::loadStarted()
+{
+    qDebug() << "KAVRA::KavraBrowser::loadStarted";
+    m_pluginWidgets.clear();
+    QWebSettings::clearMemoryCaches();
+    m_listeners.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
+}
+
+void KavraBrowser::loadFinished(bool ok)
+{
+    // The engine makes no plugin of a video; the host plays it, so it hears
+    // of every video of the page, in document order, before the load's end.
+    if (m_page) {
+        const QWebElementCollection videos
+            = m_page->mainFrame()->documentElement().findAll(QStringLiteral("video"));
+        for (const QWebElement &video : videos)
+            announcePlugin(video, nullptr);
+    }
+    m_listeners.notifyAll([ok](IKavraBrowserListener *l) { l->OnLoadFinished(ok); });
+}
+
+void KavraBrowser::loadProgress(int progress)
+{
+    m_listeners.notifyAll([progress](IKavraBrowserListener *l) { l->OnLoadProgress(progress); });
+}
+
+void KavraBrowser::titleChanged(QString title)
+{
+    notifyText(title, &IKavraBrowserListener::OnTitleChanged);
+}
+
+void KavraBrowser::urlChanged(QUrl url)
+{
+    notifyText(url.toString(), &IKavraBrowserListener::OnURLChanged);
+}
+
+void KavraBrowser::statusBarMessage(QString text)
+{
+    notifyText(text, &IKavraBrowserListener::OnStatusBarMessage);
+}
+
+void KavraBrowser::creatingRequest(QUrl url)
+{
+    PageOperations::warnIfCacheUnusable(m_diskCache, url);
+    notifyText(url.toString(), &IKavraBrowserListener::OnCreatingRequest);
+}
+
+void KavraBrowser::printRequested(QWebFrame *)
+{
+    m_listeners.notifyAll([](IKavraBrowserListener *l) { l->OnPrintRequested(); });
+}
+
+void KavraBrowser::downloadRequested(QNetworkRequest)
+{
+    bool refused = false;
+    m_listeners.untilFalse([&](IKavraBrowserListener *l) {
+        refused = !l->OnDownloadRequested();
+        return !refused;
+    });
+    if (!refused)
+        notImplemented(SourcePath, 733, "KAVRA::KavraBrowser::downloadRequested");
+}
+
+void KavraBrowser::geometryChangeRequested(QRect geom)
+{
+    const QSize size = geom.size();
+    m_listeners.notifyAll([size](IKavraBrowserListener *l) {
+        l->OnGeometryChangeRequested(size.width(), size.height());
+    });
+}
+
+// Listeners
+
+void KavraBrowser::AddListener(IKavraBrowserListener *listener)
+{
+    m_listeners.add(listener);
+}
+
+void KavraBrowser::RemoveListener(IKavraBrowserListener *listener)
+{
+    m_listeners.remove(listener);
+}
+
+void KavraBrowser::notifyText(
+    const QString &text, void (IKavraBrowserListener::*call)(const char *))
+{
+    const QByteArray bytes = text.toUtf8();
+    m_listeners.notifyAll([&](IKavraBrowserListener *l) { (l->*call)(bytes.constData()); });
+}
+
+// Script bridge
+
+void KavraBrowser::executeInKavra(QString script)
+{
+    notifyText(script, &IKavraBrowserListener::OnScriptCommand);
+}
+
+void KavraBrowser::javaScriptWindowObjectCleared()
+{
+    QWebFrame *frame = qobject_cast<QWebFrame *>(sender());
+    if (!frame || !m_scriptObject)
+        return;
+    frame->addToJavaScriptWindowObject(QStringLiteral("kavra"), m_scriptObject);
+    // Hosts of this contract learn that the bridge works before the page's
+    // first script runs.
+    frame->evaluateJavaScript(
+        QStringLiteral("window.kavra.exec(\"Hello from Kavra JavaScript Object!\")"));
+}
+
+void KavraBrowser::frameCreated(QWebFrame *frame)
+{
+    wireFrame(frame);
+}
+
+void KavraBrowser::wireFrame(QWebFrame *frame)
+{
+    connect(FrameAdditions::of(frame), &FrameAdditions::pluginCreated, this,
+        &KavraBrowser::pluginCreated, Qt::UniqueConnection);
+    connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this,
+        &KavraBrowser::javaScriptWindowObjectCleared, Qt::UniqueConnection);
+}
+
+std::string KavraBrowser::ExecuteJavaScript(const char *script)
+{
+    if (!m_page)
+        return std::string();
+    return toUtf8(
+        PageOperations::evaluateWrapped(m_page, fromLatin1(script), ScriptPrefix, ScriptSuffix));
+}
+
+// Plugin widgets
+
+void KavraBrowser::pluginCreated(QWebElement pluginElement, void *pluginHandle)
+{
+    announcePlugin(pluginElement, pluginHandle);
+}
+
+void KavraBrowser::announcePlugin(const QWebElement &element, void *pluginHandle)
+{
+    // The widget reads its pixels from this browser's surface.
+    KavraPluginWidgetPrivate *record = new KavraPluginWidgetPrivate(element, this, pluginHandle);
+    record->pixelImage = m_renderer->surface();
+    const KavraPluginWidget widget(record, true);
+    m_pluginWidgets.append(widget);
+    m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnPluginCreated(widget); });
+}
+
+std::vector<KavraPluginWidget> KavraBrowser::GetPluginWidgets()
+{
+    return std::vector<KavraPluginWidget>(m_pluginWidgets.cbegin(), m_pluginWidgets.cend());
+}
+
+// Input, scrolling and zoom
+
+void KavraBrowser::MouseMove(int x, int y, int)
+{
+    m_pointer = QPoint(x, y);
+    if (m_page)
+        PageOperations::sendMouseEvent(
+            m_page, QEvent::MouseMove, m_pointer, Qt::NoButton, m_mouseButtons);
+}
+
+void KavraBrowser::MouseDown(int x, int y, int)
+{
+    m_mouseButtons = Qt::LeftButton;
+    if (m_page)
+        PageOperations::sendMouseEvent(
+            m_page, QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton, Qt::LeftButton);
+}
+
+void KavraBrowser::MouseUp(int x, int y, int)
+{
+    // The release reports the button that was held, none when none was.
+    const Qt::MouseButton held
+        = m_mouseButtons.testFlag(Qt::LeftButton) ? Qt::LeftButton : Qt::NoButton;
+    m_mouseButtons = Qt::NoButton;
+    if (m_page)
+        PageOperations::sendMouseEvent(
+            m_page, QEvent::MouseButtonRelease, QPoint(x, y), held, Qt::NoButton);
+}
+
+void KavraBrowser::MouseWheelXY(int deltaX, int deltaY, int)
+{
+    if (!m_page)
+        return;
+    PageOperations::sendWheelEvent(m_page, m_pointer, deltaY, Qt::Vertical);
+    PageOperations::sendWheelEvent(m_page, m_pointer, deltaX, Qt::Horizontal);
+}
+
+void KavraBrowser::MouseWheel(int direction, int delta, int)
+{
+    if (m_page)
+        PageOperations::sendWheelEvent(m_page, m_pointer, direction, delta);
+}
+
+void KavraBrowser::KeyDown(int key, int modifiers)
+{
+    if (m_page)
+        PageOperations::sendKeyEvent(
+            m_page, QEvent::KeyPress, key, modifiers, KeyEventBuilder::Legacy);
+}
+
+void KavraBrowser::KeyUp(int key, int modifiers)
+{
+    if (m_page)
+        PageOperations::sendKeyEvent(
+            m_page, QEvent::KeyRelease, key, modifiers, KeyEventBuilder::Legacy);
+}
+
+void KavraBrowser::ScrollBy(int dx, int dy)
+{
+    if (m_page)
+        PageOperations::scrollBy(m_page, dx, dy);
+}
+
+void KavraBrowser::Scroll(int direction, int amount)
+{
+    if (m_page)
+        PageOperations::scroll(m_page, direction, amount);
+}
+
+void KavraBrowser::SetZoom(double percent)
+{
+    if (m_page)
+        PageOperations::setZoom(m_page, percent);
+}
+
+double KavraBrowser::GetZoom()
+{
+    return m_page ? PageOperations::zoom(m_page) : 0.0;
+}
+
+void KavraBrowser::SetScrollPosition(int x, int y)
+{
+    if (m_page)
+        PageOperations::setScrollPosition(m_page, QPoint(x, y));
+}
+
+void KavraBrowser::GetScrollPosition(int *x, int *y, int *width, int *height)
+{
+    if (m_page)
+        KavraHTMLControlPrivate::writeRect(
+            QRect(PageOperations::scrollPosition(m_page), m_page->viewportSize()), x, y, width,
+            height);
+}
+
+// Hit testing
+
+KavraHTMLControl KavraBrowser::HitTest(int x, int y)
+{
+    return m_page ? KavraHTMLControl(PageOperations::hitTest(m_page, QPoint(x, y)), true)
+                  : KavraHTMLControl();
+}
+
+void KavraBrowser::MouseClick(int x, int y, int flags)
+{
+    // What was under the point before the click, which may move or remove it.
+    const KavraHTMLControl clicked = HitTest(x, y);
+    MouseDown(x, y, flags);
+    MouseUp(x, y, flags);
+    m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnHTMLControlClicked(clicked); });
+}
+
+} // namespace KAVRA

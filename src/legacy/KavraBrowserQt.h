@@ -1,0 +1,171 @@
+#ifndef KAVRA_KAVRABROWSERQT_H
+#define KAVRA_KAVRABROWSERQT_H
+
+#include "IKavraBrowser.h"
+#include "LegacyPageHooks.h"
+#include "ListenerList.h"
+#include "WidgetRenderer.h"
+
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSharedPointer>
+#include <QUrl>
+#include <QVector>
+#include <QWebElement>
+
+class QNetworkAccessManager;
+class QNetworkDiskCache;
+class QNetworkReply;
+class QWebFrame;
+class QWebHistoryItem;
+class KavraJavaScriptObject;
+
+namespace KAVRA {
+
+class WebPage;
+
+// One browser of the older contract: it owns its page and paints it into its
+// own surface through a WidgetRenderer, inside the library's own slots and
+// the host's calls, with no view and no scene.
+class KavraBrowser : public QObject, public IKavraBrowser, private WidgetRenderer::Client
+{
+    Q_OBJECT
+
+public:
+    KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject *parent = nullptr);
+    ~KavraBrowser() override;
+
+    // Null after Close.
+    WebPage *page() const { return m_page; }
+    // Paints the element alone (null: the page again); used by plugin widgets.
+    void setFullScreenElement(const QWebElement &element);
+
+    void Init(int width, int height, const char *cookieFile, bool scriptObject) override;
+    void Close() override;
+    void AddListener(IKavraBrowserListener *listener) override;
+    void RemoveListener(IKavraBrowserListener *listener) override;
+    void SetProxy(
+        const char *host, int port, int type, const char *user, const char *password) override;
+    void SetGlobalSurface(void *surface) override;
+    void SetUserAgent(const char *userAgent) override;
+    void Resize(int width, int height) override;
+    void SetCacheDirectory(const char *directory, int maxSizeMB) override;
+    void ClearCache() override;
+    bool SetCookie(
+        const char *url, const char *name, const char *value, int expiresInSeconds) override;
+    bool DeleteCookie(const char *name) override;
+    void ClearCookies() override;
+    std::string GetCookie(const char *name) override;
+    void LoadURL(const char *url) override;
+    void MouseMove(int x, int y, int reserved) override;
+    void MouseDown(int x, int y, int reserved) override;
+    void MouseUp(int x, int y, int reserved) override;
+    void MouseClick(int x, int y, int flags) override;
+    void MouseWheelXY(int deltaX, int deltaY, int reserved) override;
+    void MouseWheel(int direction, int delta, int reserved) override;
+    void KeyDown(int key, int modifiers) override;
+    void KeyUp(int key, int modifiers) override;
+    void ScrollBy(int dx, int dy) override;
+    void Scroll(int direction, int amount) override;
+    void Reload() override;
+    void Focus() override;
+    void Repaint() override;
+    std::string ExecuteJavaScript(const char *script) override;
+    std::string GetURL() override;
+    void SetZoom(double percent) override;
+    double GetZoom() override;
+    void SetScrollPosition(int x, int y) override;
+    void GetScrollPosition(int *x, int *y, int *width, int *height) override;
+    std::string GetMetaContent(const char *name) override;
+    int GetSurfaceStride() override;
+    unsigned char *GetSurfaceData() override;
+    void *GetBrowserNativeHandle() override;
+    std::vector<KavraPluginWidget> GetPluginWidgets() override;
+    KavraHTMLControl HitTest(int x, int y) override;
+    IKavraBrowser *CreateInspector(bool show) override;
+    void SetConfig(const char *key, bool value) override;
+    void SetConfig(const char *key, int value) override;
+    void SetConfig(const char *key, float value) override;
+
+public Q_SLOTS:
+    void executeInKavra(QString script);
+
+    // The engine's signals this page may reach; those with empty bodies need
+    // no work here.
+protected Q_SLOTS:
+    void contentsChanged() { }
+    void databaseQuotaExceeded(QWebFrame *frame, QString databaseName)
+    {
+        Q_UNUSED(frame)
+        Q_UNUSED(databaseName)
+    }
+    void downloadRequested(QNetworkRequest request);
+    void frameCreated(QWebFrame *frame);
+    void geometryChangeRequested(QRect geom);
+    void linkClicked(QUrl url) { Q_UNUSED(url) }
+    void linkHovered(QString link, QString title, QString textContent)
+    {
+        Q_UNUSED(link)
+        Q_UNUSED(title)
+        Q_UNUSED(textContent)
+    }
+    void loadFinished(bool ok);
+    void loadProgress(int progress);
+    void loadStarted();
+    void menuBarVisibilityChangeRequested(bool visible) { Q_UNUSED(visible) }
+    void microFocusChanged() { }
+    void printRequested(QWebFrame *frame);
+    void repaintRequested(QRect rect);
+    void debugRepaintRequested(QRect dirtyRect) { Q_UNUSED(dirtyRect) }
+    void restoreFrameStateRequested(QWebFrame *frame) { Q_UNUSED(frame) }
+    void saveFrameStateRequested(QWebFrame *frame, QWebHistoryItem *item)
+    {
+        Q_UNUSED(frame)
+        Q_UNUSED(item)
+    }
+    void scrollRequested(int dx, int dy, QRect rectToScroll);
+    void selectionChanged() { }
+    void statusBarMessage(QString text);
+    void statusBarVisibilityChangeRequested(bool visible) { Q_UNUSED(visible) }
+    void toolBarVisibilityChangeRequested(bool visible) { Q_UNUSED(visible) }
+    void unsupportedContent(QNetworkReply *reply) { Q_UNUSED(reply) }
+    void windowCloseRequested() { }
+    void contentsSizeChanged(QSize size) { Q_UNUSED(size) }
+    void iconChanged() { }
+    void initialLayoutCompleted() { }
+    void javaScriptWindowObjectCleared();
+    void titleChanged(QString title);
+    void urlChanged(QUrl url);
+    void pluginCreated(QWebElement pluginElement, void *);
+    void creatingRequest(QUrl url);
+    void workaroundForPluginDrawingBug() { }
+    void repaintCollectorChanged();
+
+private:
+    void surfaceRendered(const QRect &rect) override;
+    void surfaceChanged() override;
+    void announcePlugin(const QWebElement &element, void *pluginHandle);
+    // Wires a frame's plugins and window object to this browser; safe to
+    // repeat.
+    void wireFrame(QWebFrame *frame);
+    // Undoes wireFrame for the frame and its children.
+    void disconnectFrame(QWebFrame *frame);
+    // Every listener hears the text, in UTF-8, through that operation.
+    void notifyText(const QString &text, void (IKavraBrowserListener::*call)(const char *));
+
+    ListenerList<IKavraBrowserListener> m_listeners;
+    LegacyPageHooks m_pageHooks { m_listeners, this };
+    WebPage *m_page = nullptr;
+    WidgetRenderer *m_renderer = nullptr;
+    QVector<KavraPluginWidget> m_pluginWidgets;
+    QPoint m_pointer;
+    Qt::MouseButtons m_mouseButtons = Qt::NoButton;
+    QSharedPointer<QNetworkDiskCache> m_diskCache;
+    KavraJavaScriptObject *m_scriptObject = nullptr;
+};
+
+} // namespace KAVRA
+
+#endif

@@ -1,0 +1,161 @@
+// The legacy manager on the path where the library creates the application
+// object: no render host, no diagnostic lines, an event loop that is the
+// application's own and a Shutdown that quits it and leaves the manager
+// usable.
+#include "HostHarness.h"
+#include "RecordingListener.h"
+#include "StderrCapture.h"
+
+#include <Kavra.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmapCache>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QtTest>
+
+using namespace KAVRA;
+using namespace KAVRA::Test;
+
+class tst_LegacyManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initializeCreatesTheApplication();
+    void createAndDestroyPrintNothing();
+    void destroyNullDoesNothing();
+    void runEventLoopEndsAfterShutdown();
+    void usableAfterShutdown();
+    void destroyFromInsideOwnCallbackWaits();
+    void browsersLeftAliveGoWithTheManager();
+};
+
+void tst_LegacyManager::initializeCreatesTheApplication()
+{
+    QVERIFY(!QCoreApplication::instance());
+    const int defaultPixmapLimit = QPixmapCache::cacheLimit();
+    HostSession session;
+    QVERIFY(qobject_cast<QApplication *>(QCoreApplication::instance()));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("KavraBrowser"));
+    QStyle *style = QApplication::style();
+    QCOMPARE(QString::fromLatin1(style->metaObject()->className()), QStringLiteral("KavraStyle"));
+    // Plastique, with no room for scroll bars.
+    QCOMPARE(style->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
+    const QProxyStyle *proxy = qobject_cast<QProxyStyle *>(style);
+    QVERIFY(proxy);
+    QCOMPARE(proxy->baseStyle()->objectName().toLower(), QStringLiteral("plastique"));
+    QCOMPARE(QPixmapCache::cacheLimit(), defaultPixmapLimit);
+    // No render host: the library made no window.
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void tst_LegacyManager::createAndDestroyPrintNothing()
+{
+    HostSession session;
+    StderrCapture capture;
+    IKavraBrowser *browser = session.manager().CreateBrowser();
+    QVERIFY(browser);
+    browser->Init(64, 64, nullptr, false);
+    session.manager().DestroyBrowser(browser);
+    QCOMPARE(capture.text(), QByteArray());
+}
+
+void tst_LegacyManager::destroyNullDoesNothing()
+{
+    HostSession session;
+    StderrCapture capture;
+    session.manager().DestroyBrowser(nullptr);
+    QCOMPARE(capture.text(), QByteArray());
+}
+
+void tst_LegacyManager::runEventLoopEndsAfterShutdown()
+{
+    HostSession session;
+    struct State
+    {
+        BrowserManager *manager;
+        QElapsedTimer sinceShutdown;
+    } state { &session.manager(), QElapsedTimer() };
+    ITimer *timer = session.manager().CreateTimer(
+        [](ITimer *, void *data) {
+            State *s = static_cast<State *>(data);
+            s->manager->Shutdown();
+            s->sinceShutdown.start();
+        },
+        10, true, &state);
+    timer->Start();
+    session.manager().RunEventLoop();
+    QVERIFY(state.sinceShutdown.isValid());
+    // The quit comes 100 ms after the call (a coarse timer may fire 5% early).
+    QVERIFY2(state.sinceShutdown.elapsed() >= 95,
+        QByteArray::number(state.sinceShutdown.elapsed()).constData());
+    session.manager().DisposeTimer(timer);
+}
+
+void tst_LegacyManager::usableAfterShutdown()
+{
+    HostSession session;
+    QVERIFY(session.runUntil([] { return true; }));
+    IKavraBrowser *browser = session.createBrowser(320, 240, false);
+    QVERIFY(browser);
+    QVERIFY(loadAndWait(session, browser, dataUrl("solid.html")));
+    // And the loop runs again.
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->Reload();
+    QVERIFY(session.runUntil([&] { return listener.count("OnLoadFinished") > 0; }));
+}
+
+void tst_LegacyManager::destroyFromInsideOwnCallbackWaits()
+{
+    HostSession session;
+    IKavraBrowser *browser = session.manager().CreateBrowser();
+    browser->Init(320, 240, nullptr, true);
+    RecordingListener listener;
+    bool destroyed = false;
+    listener.onCall = [&](const std::string &name) {
+        if (name != "OnLoadFinished" || destroyed)
+            return;
+        session.manager().DestroyBrowser(browser);
+        destroyed = true;
+        // Still usable until the callback has returned to the library.
+        browser->GetURL();
+        browser->ExecuteJavaScript("1");
+    };
+    browser->AddListener(&listener);
+    // The page keeps talking to the host until its browser is gone.
+    browser->LoadURL("data:text/html,<script>setInterval(function () { window.kavra.exec('tick') },"
+                     " 5)</script>");
+    QVERIFY(session.pumpUntil([&] { return destroyed; }));
+    for (int i = 0; i < 5; ++i)
+        session.manager().PumpEvents();
+    const int ticks = listener.count("OnScriptCommand");
+    QTest::qWait(50);
+    for (int i = 0; i < 5; ++i)
+        session.manager().PumpEvents();
+    QCOMPARE(listener.count("OnScriptCommand"), ticks);
+}
+
+void tst_LegacyManager::browsersLeftAliveGoWithTheManager()
+{
+    RecordingListener listener;
+    {
+        BrowserManager manager;
+        manager.Initialize(hostArgc(), hostArgv());
+        IKavraBrowser *browser = manager.CreateBrowser();
+        browser->Init(64, 64, nullptr, true);
+        browser->AddListener(&listener);
+        browser->LoadURL(dataUrl("solid.html").c_str());
+        manager.Shutdown();
+    }
+    // Nothing of the browser is left to call the listener.
+    listener.clear();
+    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    QVERIFY(listener.calls.empty());
+}
+
+KAVRA_HOST_TEST_MAIN(tst_LegacyManager)
+#include "tst_legacy_manager.moc"

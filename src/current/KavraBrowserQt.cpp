@@ -1,6 +1,7 @@
 #include "KavraBrowserQt.h"
 
 #include "BrowserManagerPrivate.h"
+#include "DeferredDeletion.h"
 #include "DirtyNotification.h"
 #include "InspectorBrowser.h"
 #include "KavraJavaScriptObject.h"
@@ -17,6 +18,7 @@
 #include "render/KeyEventBuilder.h"
 
 #include <QApplication>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QNetworkCookie>
 #include <QNetworkDiskCache>
@@ -172,6 +174,7 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
 
 void KavraBrowser::Close()
 {
+    m_pageHooks.hostActed();
     destroyWebView();
 }
 
@@ -179,16 +182,28 @@ void KavraBrowser::destroyWebView()
 {
     if (!m_webView)
         return;
+    KavraWebView *view = m_webView;
+    m_webView = nullptr;
+    WebPage *webPage = static_cast<WebPage *>(view->page());
     // A page torn down in the middle of a load still reports the end of it;
     // nobody may hear that from a view that is going away.
-    m_webView->disconnect(this);
-    m_webView->page()->disconnect(this);
-    m_webView->page()->mainFrame()->disconnect(this);
+    view->disconnect(this);
+    webPage->disconnect(this);
+    webPage->mainFrame()->disconnect(this);
     // The replies it aborts finish while the page is half destroyed.
-    disconnect(m_webView->page()->networkAccessManager(), &QNetworkAccessManager::finished, this,
+    disconnect(webPage->networkAccessManager(), &QNetworkAccessManager::finished, this,
         &KavraBrowser::replyFinished);
-    delete m_webView;
-    m_webView = nullptr;
+    if (!ListenerWalk::walking()) {
+        delete view;
+        return;
+    }
+    // From inside a callback the engine's call that made it (a dialog, the
+    // script around it) is still on the stack: the page goes once that call
+    // has returned, asking nobody meanwhile.
+    webPage->detachHooks();
+    if (view->scene())
+        view->scene()->removeItem(view);
+    deleteWhenUnwound(view);
 }
 
 void KavraBrowser::AddListener(IKavraBrowserListener *listener)
@@ -411,6 +426,7 @@ void KavraBrowser::LoadURL(const char *url)
 {
     if (!m_webView)
         return;
+    m_pageHooks.hostActed();
     const QByteArray encoded = url ? QByteArray(url) : QByteArray();
     m_webView->load(QUrl::fromEncoded(encoded, QUrl::TolerantMode));
 }
@@ -457,6 +473,7 @@ void KavraBrowser::Forward()
 
 void KavraBrowser::Stop()
 {
+    m_pageHooks.hostActed();
     if (m_webView)
         m_webView->stop();
 }
@@ -570,6 +587,18 @@ void KavraBrowser::mainFrameLoadFailed(int domain, int error, const QString &tex
     if (domain != HttpDomain && domain != QtNetworkDomain)
         m_loadStatus.networkError = EngineRefused;
     m_loadStatus.errorText = text;
+}
+
+void KavraBrowser::scriptInterrupted()
+{
+    m_events.deliver(
+        EventsVersion1, [&](IKavraBrowserEvents *events) { events->OnScriptInterrupted(this); });
+}
+
+void KavraBrowser::dialogsSuppressed()
+{
+    m_events.deliver(
+        EventsVersion1, [&](IKavraBrowserEvents *events) { events->OnDialogsSuppressed(this); });
 }
 
 void KavraBrowser::creatingRequest(QUrl url)

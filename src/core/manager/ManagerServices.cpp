@@ -1,6 +1,7 @@
 #include "ManagerServices.h"
 
 #include "network/CookieJar.h"
+#include "page/ScriptWatchdog.h"
 #include "platform/PlatformServices.h"
 
 #include <QAbstractEventDispatcher>
@@ -78,6 +79,7 @@ QNetworkDiskCache *createDiskCache(QObject *owner)
 
 bool processPendingEvents()
 {
+    const ScriptWatchdog::EngineCall engine;
     bool worked = false;
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
         worked = dispatcher->processEvents(QEventLoop::AllEvents);

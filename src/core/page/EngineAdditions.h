@@ -16,11 +16,19 @@ namespace EngineAdditions {
 // can react to it.
 void showFullscreen(QWebElement &element, bool fullScreen, void *pluginHandle);
 
-// The engine's process-wide script interrupt interval. Stock QtWebKit has no
-// setting for it and never interrupts scripts, which is what an interval of
-// 0 asks for; other values are remembered but have no effect.
+// The engine's script interrupt interval in milliseconds: a script run
+// longer than that is ended (0: never). The engine has one interval for the
+// whole process, taken when it starts (startEngine) and fixed from then on:
+// set before, it is the interval the engine starts with; set after, it has
+// no effect.
 void setJavaScriptInterruptTimeoutInterval(unsigned int milliseconds);
+// The interval in force once the engine has started (0 when it runs without
+// one), before that the one it will start with.
 unsigned int javaScriptInterruptTimeoutInterval();
+// Starts the engine with the interval, once per process; the application
+// object must exist, and nothing in the process may have used the engine
+// before, or scripts run without a limit.
+void startEngine();
 
 } // namespace EngineAdditions
 } // namespace KAVRA

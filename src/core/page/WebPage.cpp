@@ -3,11 +3,30 @@
 #include "NewWindowCatcher.h"
 #include "PageHooks.h"
 #include "PluginDetector.h"
+#include "ScriptWatchdog.h"
 
 #include <QNetworkRequest>
 #include <QUrl>
+#include <QWebFrame>
 
 namespace KAVRA {
+
+namespace {
+
+// What a page with nobody to ask answers.
+class DetachedHooks : public PageHooks
+{
+public:
+    QString chooseFile(const QString &) override { return QString(); }
+    void alert(const QString &) override { }
+    bool confirm(const QString &) override { return false; }
+    bool prompt(const QString &, const QString &, QString *) override { return false; }
+    void consoleMessage(const QString &, int, const QString &) override { }
+    QWebPage *newWindowRequested(QWebPage::WebWindowType, const QUrl &) override { return nullptr; }
+    void navigationRequested() override { }
+};
+
+} // namespace
 
 const char WebPage::ErrorDocument[]
     = "<html><head><title>Failed loading page</title></head><body></body></html>";
@@ -18,9 +37,27 @@ WebPage::WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options)
     , m_options(options)
 {
     setPluginFactory(new PluginDetector(this));
+    ScriptWatchdog::addPage(this);
+    // Cleared for each new document of the frame, before its first script.
+    connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
+        [this] { m_hooks->mainDocumentCreated(); });
 }
 
-WebPage::~WebPage() = default;
+WebPage::~WebPage()
+{
+    ScriptWatchdog::removePage(this);
+}
+
+void WebPage::detachHooks()
+{
+    static DetachedHooks detached;
+    m_hooks = &detached;
+}
+
+void WebPage::scriptInterrupted()
+{
+    m_hooks->scriptInterrupted();
+}
 
 bool WebPage::extension(Extension extension, const ExtensionOption *option, ExtensionReturn *output)
 {

@@ -34,9 +34,14 @@ class WebPage : public QWebPage
     Q_OBJECT
 
 public:
-    // The hooks must outlive the page.
+    // The hooks must outlive the page, or be detached first.
     WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options = PageOptions());
     ~WebPage() override;
+
+    // From now on the page asks nobody: dialogs return at once, no window
+    // opens, nothing is reported. For a page that lives on after its
+    // browser closed, until the engine call in progress has returned.
+    void detachHooks();
 
     // A null text brings the engine's default back; an empty one is sent as is.
     void setUserAgent(const QString &userAgent) { m_userAgent = userAgent; }
@@ -48,6 +53,10 @@ public:
     QUrl mainFrameRequestUrl() const { return m_mainFrameRequestUrl; }
 
     static const char ErrorDocument[];
+
+    // The script watchdog ended a script of this page (it ran longer than
+    // the limit); called at the event pass after.
+    void scriptInterrupted();
 
     bool extension(Extension extension, const ExtensionOption *option = nullptr,
         ExtensionReturn *output = nullptr) override;

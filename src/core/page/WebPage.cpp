@@ -5,6 +5,7 @@
 #include "PluginDetector.h"
 #include "ScriptWatchdog.h"
 
+#include <QEvent>
 #include <QNetworkRequest>
 #include <QUrl>
 #include <QWebFrame>
@@ -82,11 +83,34 @@ bool WebPage::supportsExtension(Extension extension) const
     return extension == ErrorPageExtension;
 }
 
+bool WebPage::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        m_windowGranted = true;
+        break;
+    default:
+        break;
+    }
+    return QWebPage::event(event);
+}
+
 QWebPage *WebPage::createWindow(WebWindowType type)
 {
     if (!m_options.catchNewWindows)
         return createWindow(type, QUrl());
-    return new NewWindowCatcher(this, type);
+    // The engine allows new windows while it handles a user's input, and
+    // then every window.open of the script that input runs: a click on a
+    // page that opens windows in a loop made as many hidden pages. One
+    // press opens one window; the others of that run, and any while the
+    // previous window's catcher lives, get none (the script gets no window).
+    if (!m_windowGranted || m_catcher)
+        return nullptr;
+    m_windowGranted = false;
+    m_catcher = new NewWindowCatcher(this, type);
+    return m_catcher;
 }
 
 QWebPage *WebPage::createWindow(WebWindowType type, const QUrl &url)

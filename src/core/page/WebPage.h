@@ -1,6 +1,7 @@
 #ifndef KAVRA_WEBPAGE_H
 #define KAVRA_WEBPAGE_H
 
+#include <QPointer>
 #include <QUrl>
 #include <QWebPage>
 
@@ -67,6 +68,8 @@ public:
     // needs the URL to open the window itself.
     virtual QWebPage *createWindow(WebWindowType type, const QUrl &url);
 
+    bool event(QEvent *event) override;
+
 protected:
     QWebPage *createWindow(WebWindowType type) override;
     bool acceptNavigationRequest(
@@ -85,6 +88,10 @@ private:
     PageOptions m_options;
     QString m_userAgent;
     QUrl m_mainFrameRequestUrl;
+    // A user's press allows one new window, whatever the script it runs
+    // asks for; the catcher of that window, while it lives.
+    bool m_windowGranted = false;
+    QPointer<QWebPage> m_catcher;
 };
 
 } // namespace KAVRA

@@ -61,8 +61,12 @@ public:
     /// Destroys the view, its page and its network access; afterwards the
     /// browser renders nothing and its listeners hear nothing more (see the
     /// conventions above for what remains). A second Close does nothing.
-    /// From inside a callback of this browser the view goes once that
-    /// callback's walk has returned.
+    /// From inside a callback the view and its page go at a later event
+    /// pass, once no callback is in progress and the engine call that made
+    /// it (a dialog, the script around it) has returned; until then the
+    /// page's script may go on, at most until the script time limit
+    /// (BrowserManager::SetScriptTimeLimit), but reaches nobody: its dialogs
+    /// return at once.
     virtual void Close() = 0;
     /// Appends a listener; the same listener added twice is called twice.
     /// The listener stays the host's: keep it alive until it is removed or
@@ -120,7 +124,11 @@ public:
     virtual std::vector<std::pair<std::string, std::string> > GetCookies() = 0;
     /// Starts loading url (its encoded form, parsed tolerantly) in the main
     /// frame; OnLoadStarted, progress and OnLoadFinished follow while the host
-    /// pumps. Safe inside callbacks.
+    /// pumps. Safe inside callbacks. From inside one of this page's dialog
+    /// callbacks it also ends the page's dialogs at once (further ones
+    /// return without reaching the listeners, so the script that opened the
+    /// dialog ends at the latest at the script time limit); the new document
+    /// opens dialogs again.
     virtual void LoadURL(const char *url) = 0;
     /// Moves the pointer to (x, y); a held button (MouseDown) makes it a
     /// drag for the page. Wheel events go to the last position moved to.
@@ -205,7 +213,11 @@ public:
     /// callbacks.
     virtual void Forward() = 0;
     /// Stops loading the current page and its requests. Safe inside
-    /// callbacks.
+    /// callbacks. From inside one of this page's dialog callbacks it also
+    /// ends the page's dialogs until the main frame has a new document:
+    /// further ones return at once without reaching the listeners, so the
+    /// script that opened the dialog ends at the latest at the script time
+    /// limit.
     virtual void Stop() = 0;
     /// Gives this browser the keyboard focus: its page shows the focus ring,
     /// the caret and :focus styles, and document.hasFocus() is true there;
@@ -217,8 +229,10 @@ public:
     virtual void Repaint() = 0;
     /// Evaluates script in the main frame and answers its value as text
     /// (UTF-8); empty on errors and for undefined. Listener calls the script
-    /// causes (dialogs, console, window.kavra) happen inside this call. Safe
-    /// inside callbacks.
+    /// causes (dialogs, console, window.kavra) happen inside this call. A
+    /// script that runs longer than the script time limit is ended (empty
+    /// answer, IKavraBrowserEvents::OnScriptInterrupted). Safe inside
+    /// callbacks.
     virtual std::string ExecuteJavaScript(const char *script) = 0;
     /// The view's current URL; empty before the first load. Safe inside
     /// callbacks.

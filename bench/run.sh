@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the page benchmarks and prints one table: rendering against cutycapt,
-# load to first notification, cost of a small change, frames delivered,
-# memory per browser and idle cost, with the core count and the date.
-# Usage: bench/run.sh [REPETITIONS]   (default 5; about 3 minutes in all)
+# Runs the page benchmarks and prints one table: page to PNG against cutycapt,
+# wkhtmltoimage and headless Chromium (every PNG timed is checked), load to
+# OnLoadPainted, cost of a small change, frames delivered, memory per browser
+# and idle cost, with the core count and the date.
+# Usage: bench/run.sh [REPETITIONS]   (default 5; about 4 minutes in all)
 # Not part of the test suite or CI: the machines are shared and noisy.
 set -euo pipefail
 
@@ -12,10 +13,12 @@ repetitions="${1:-5}"
 
 "$root/scripts/install-deps.sh" bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kavra-snapshot kavra-bench-pages >/dev/null
+cmake --build "$build" -j"${KAVRA_BENCH_JOBS:-$(nproc)}" --target kavra-snapshot kavra-bench-pages >/dev/null
 
-# cutycapt needs a platform; the library picks offscreen itself without a display.
+# The peers need a platform; the library picks offscreen itself without a display.
 export QT_QPA_PLATFORM=offscreen
+# Debian's interpreter, which has python3-pil, whatever python3 is first on PATH.
+python=/usr/bin/python3
 
 work="$(mktemp -d)"
 server_pid=""
@@ -26,8 +29,8 @@ cleanup() {
 trap cleanup EXIT
 
 cp -r "$root/bench/data" "$work/site"
-python3 "$root/bench/pages/make-images.py" "$work/site/gallery"
-python3 "$root/bench/pages/serve.py" "$work/site" >"$work/port" &
+"$python" "$root/bench/pages/make-images.py" "$work/site/gallery"
+"$python" "$root/bench/pages/serve.py" "$work/site" >"$work/port" &
 server_pid=$!
 for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 base="http://127.0.0.1:$(head -n1 "$work/port")/"
@@ -36,49 +39,101 @@ results="$build/bench-results.txt"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# One whole-process run: wall time from date, CPU time (user + system) from
-# GNU time; the program's output goes to a file that is shown only when the
-# run fails. A failed run records nothing and returns non-zero.
-timed() {
-    local key="$1"
-    shift
+pages=(article cards gallery long)
+tools=(kavra cutycapt wkhtmltoimage chromium)
+# cutycapt renders the whole document; the style keeps it to the 1280 x 720
+# viewport that kavra-snapshot renders, without changing the layout above it.
+clamp="html{overflow:hidden;height:720px}body{overflow:hidden;max-height:720px;box-sizing:border-box}"
+chromium_flags=(--headless --disable-gpu --no-first-run --disable-background-networking
+    --disable-component-update --disable-sync)
+# Chromium's sandbox refuses to run as root, and only then is it turned off.
+[ "$(id -u)" -ne 0 ] || chromium_flags+=(--no-sandbox)
+
+# capture_command TOOL PAGE OUT SETTLE_MS: sets `command` to the program line
+# that writes PAGE as a 1280 x 720 PNG to OUT. SETTLE_MS > 0 makes the
+# reference capture: the same program, waiting that long after the load.
+capture_command() {
+    local tool="$1" url="$base$2.html" out="$3" settle="$4"
+    case "$tool" in
+    kavra) command=("$build/examples/kavra-snapshot" "$url" "$out" 1280x720 "$settle") ;;
+    cutycapt)
+        command=(cutycapt "--url=$url" "--out=$out" --min-width=1280 --min-height=720
+            "--user-style-string=$clamp" "--delay=$settle")
+        ;;
+    wkhtmltoimage)
+        command=(wkhtmltoimage --quiet --javascript-delay "$settle" --width 1280 --height 720
+            "$url" "$out")
+        ;;
+    chromium)
+        # A fresh profile for every run.
+        rm -rf "$work/chromium-profile"
+        command=(chromium "${chromium_flags[@]}" "--user-data-dir=$work/chromium-profile"
+            "--screenshot=$out" --window-size=1280,720)
+        [ "$settle" -eq 0 ] || command+=("--virtual-time-budget=$settle")
+        command+=("$url")
+        ;;
+    esac
+}
+
+# One whole-process run of `command`: wall time from date, CPU time (user +
+# system, children included) from GNU time; the output goes to a file shown
+# only when the run fails. Sets wall_ms and cpu_ms; non-zero when it failed.
+run_timed() {
     local start end
     start=$(now_ms)
-    if ! /usr/bin/time -f "%U %S" -o "$work/cpu" "$@" >"$work/out.log" 2>&1; then
-        echo "bench: failed: $*" >&2
+    if ! /usr/bin/time -f "%U %S" -o "$work/cpu" "${command[@]}" >"$work/out.log" 2>&1; then
+        echo "bench: failed: ${command[*]}" >&2
         tail -n 3 "$work/out.log" >&2
         return 1
     fi
     end=$(now_ms)
-    echo "$key $((end - start))" >>"$results"
-    awk -v key="${key%_ms}_cpu_ms" '{ printf "%s %d\n", key, ($1 + $2) * 1000 }' "$work/cpu" \
-        >>"$results"
+    wall_ms=$((end - start))
+    cpu_ms=$(awk '{ printf "%d", ($1 + $2) * 1000 }' "$work/cpu")
 }
 
-# cutycapt renders the whole document; the style keeps it to the 1280 x 720
-# viewport that kavra-snapshot renders, without changing the layout above it.
-clamp="html{overflow:hidden;height:720px}body{overflow:hidden;max-height:720px;box-sizing:border-box}"
-echo "1/6 page to pixels ($repetitions repetitions)" >&2
-for _ in $(seq "$repetitions"); do
-    for page in article cards gallery long; do
-        # A failed demo-host run is counted and its pair left out.
-        if ! timed "pixels.$page.kavra_ms" "$build/examples/kavra-snapshot" \
-            "$base$page.html" "$work/kavra.png" 1280x720; then
-            echo "pixels.$page.kavra_failures 1" >>"$results"
-            continue
+echo "1/6 page to PNG: reference captures" >&2
+for page in "${pages[@]}"; do
+    for tool in "${tools[@]}"; do
+        reference="$work/reference-$tool-$page.png"
+        capture_command "$tool" "$page" "$reference" 1000
+        # A reference that cannot be made or is one flat colour leaves the
+        # tool's figure for this page without a figure.
+        if ! "${command[@]}" >"$work/out.log" 2>&1 \
+            || ! "$python" "$root/bench/pages/check-png.py" "$reference"; then
+            echo "bench: no reference capture: ${command[*]}" >&2
+            echo "pixels.$page.$tool.no_reference 1" >>"$results"
         fi
-        timed "pixels.$page.cutycapt_ms" cutycapt "--url=$base$page.html" \
-            "--out=$work/cutycapt.png" --min-width=1280 --min-height=720 \
-            "--user-style-string=$clamp" || exit 1
     done
 done
+
+echo "1/6 page to PNG ($repetitions repetitions)" >&2
+for _ in $(seq "$repetitions"); do
+    for page in "${pages[@]}"; do
+        for tool in "${tools[@]}"; do
+            out="$work/$tool.png"
+            rm -f "$out"
+            capture_command "$tool" "$page" "$out" 0
+            # A run counts only when its PNG shows the page: not one flat
+            # colour, and the reference capture within a small tolerance.
+            if run_timed && "$python" "$root/bench/pages/check-png.py" \
+                "$work/reference-$tool-$page.png" "$out"; then
+                echo "pixels.$page.$tool.wall_ms $wall_ms" >>"$results"
+                echo "pixels.$page.$tool.cpu_ms $cpu_ms" >>"$results"
+            else
+                echo "pixels.$page.$tool.failed 1" >>"$results"
+                cp "$out" "$build/failed-$tool-$page.png" 2>/dev/null || true
+            fi
+        done
+    done
+done
+echo "pixels.repetitions $repetitions" >>"$results"
 
 figure() {
     "$build/bench/pages/kavra-bench-pages" "$@" "$base" 2>"$work/figure.log" \
         | awk '$1 == "result" { print $2, $3 }' >>"$results" \
         || { echo "bench: failed: $*" >&2; tail -n 20 "$work/figure.log" >&2; exit 1; }
 }
-echo "2/6 load to first notification" >&2
+echo "2/6 load to OnLoadPainted" >&2
 figure load
 echo "3/6 cost of a small change" >&2
 figure change
@@ -89,4 +144,4 @@ for _ in $(seq "$repetitions"); do figure memory; done
 echo "6/6 idle cost" >&2
 figure idle
 
-python3 "$root/bench/pages/table.py" "$results"
+"$python" "$root/bench/pages/table.py" "$results"

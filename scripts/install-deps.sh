@@ -5,10 +5,10 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qtbase5-dev libqt5webkit5-dev qt5-style-plugins
-          fonts-dejavu-core libqt5gui5)
+          fonts-dejavu-core libqt5gui5 libpng-dev)
 case "${1:-build}" in
-    test) packages+=(openssl clang-format abigail-tools doxygen python3 xvfb xauth xdotool) ;;
-    bench) packages+=(openssl cutycapt time python3) ;;
+    test) packages+=(openssl clang-format abigail-tools doxygen python3 xvfb xauth xdotool pngcheck) ;;
+    bench) packages+=(openssl cutycapt wkhtmltopdf chromium time python3 python3-pil) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac
 

@@ -22,7 +22,9 @@ if [ "${1:-}" != "--no-sanitizer" ]; then
     cmake --build build-asan -j"$jobs"
     # Qt and QtWebKit keep process-lifetime allocations that LeakSanitizer
     # would report on every test; leaks of our own are checked by the fuzz
-    # targets and by the unit tests' ownership checks.
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+    # targets and by the unit tests' ownership checks. A fault inside QtWebKit
+    # trips ASan's default unwinder for fatal errors (it reports only "nested
+    # bug"), so those reports unwind the fast way.
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:fast_unwind_on_fatal=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j"$jobs")
 fi

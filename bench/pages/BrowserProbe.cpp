@@ -10,7 +10,7 @@ void BrowserProbe::load(const std::string &url)
 {
     m_loadFinished = false;
     m_loadOk = false;
-    m_paintedSinceLoad = false;
+    m_loadPainted = false;
     m_browser->LoadURL(url.c_str());
 }
 
@@ -18,9 +18,16 @@ void BrowserProbe::OnLoadFinished(bool ok)
 {
     m_loadFinished = true;
     m_loadOk = ok;
-    m_paintedSinceLoad = false;
     if (onLoadFinished)
         onLoadFinished();
+}
+
+void BrowserProbe::OnLoadPainted(KAVRA::IKavraBrowser *, bool ok)
+{
+    m_loadOk = ok;
+    m_loadPainted = true;
+    if (onLoadPainted)
+        onLoadPainted();
 }
 
 std::string BrowserProbe::OnScriptCommand(const char *script)
@@ -34,8 +41,6 @@ void BrowserProbe::OnDirty(KAVRA::IKavraBrowser *)
 {
     ++m_dirtyCount;
     m_lastDirtyMs = Measure::wallMs();
-    if (m_loadFinished)
-        m_paintedSinceLoad = true;
     if (onDirty)
         onDirty();
 }

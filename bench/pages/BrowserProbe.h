@@ -1,5 +1,6 @@
-// The bench's listener: one per browser. It stamps and counts the events the
-// figures need and hands the interesting ones to the running scenario.
+// The bench's listener and event handler: one per browser. It stamps and
+// counts the events the figures need and hands the interesting ones to the
+// running scenario.
 #ifndef KAVRA_BENCH_BROWSERPROBE_H
 #define KAVRA_BENCH_BROWSERPROBE_H
 
@@ -8,7 +9,7 @@
 #include <functional>
 #include <string>
 
-class BrowserProbe : public KAVRA::IKavraBrowserListener
+class BrowserProbe : public KAVRA::IKavraBrowserListener, public KAVRA::IKavraBrowserEvents
 {
 public:
     explicit BrowserProbe(KAVRA::IKavraBrowser *browser);
@@ -16,8 +17,8 @@ public:
     KAVRA::IKavraBrowser *browser() const { return m_browser; }
     bool loadFinished() const { return m_loadFinished; }
     bool loadOk() const { return m_loadOk; }
-    /// Whether a paint has been reported since the last load finished.
-    bool paintedSinceLoad() const { return m_paintedSinceLoad; }
+    /// Whether the surface shows the last load (OnLoadPainted came).
+    bool loadPainted() const { return m_loadPainted; }
     long dirtyCount() const { return m_dirtyCount; }
     double lastDirtyMs() const { return m_lastDirtyMs; }
 
@@ -25,6 +26,7 @@ public:
     void load(const std::string &url);
 
     std::function<void()> onLoadFinished;
+    std::function<void()> onLoadPainted;
     std::function<void()> onDirty;
     std::function<void(const char *)> onScriptCommand;
 
@@ -56,11 +58,13 @@ public:
     void OnLinkHovered(bool) override { }
     void OnRequestError() override { }
 
+    void OnLoadPainted(KAVRA::IKavraBrowser *, bool ok) override;
+
 private:
     KAVRA::IKavraBrowser *m_browser;
     bool m_loadFinished = false;
     bool m_loadOk = false;
-    bool m_paintedSinceLoad = false;
+    bool m_loadPainted = false;
     long m_dirtyCount = 0;
     double m_lastDirtyMs = 0;
 };

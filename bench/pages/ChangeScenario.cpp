@@ -100,7 +100,8 @@ double ChangeScenario::changedBytes()
 {
     KAVRA::IKavraBrowser *browser = m_probe->browser();
     const int stride = browser->GetSurfaceStride();
-    const int height = browser->GetHeight();
+    int width = 0, height = 0;
+    browser->GetSurfaceSize(&width, &height);
     const unsigned char *pixels = browser->GetSurfaceData();
     const size_t size = size_t(stride) * size_t(height);
     if (!pixels || size == 0)

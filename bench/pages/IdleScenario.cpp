@@ -23,7 +23,9 @@ long totalDirty(const std::vector<std::unique_ptr<BrowserProbe>> &probes)
 } // namespace
 
 IdleScenario::IdleScenario(KAVRA::BrowserManager &manager, std::string baseUrl, double windowMs)
-    : Scenario(manager, std::move(baseUrl), 60000)
+    // The bench's own timer would be most of the idle cost at 100 ticks a
+    // second; four a second still find the window's ends.
+    : Scenario(manager, std::move(baseUrl), 60000, 250)
     , m_windowMs(windowMs)
 { }
 
@@ -52,7 +54,9 @@ void IdleScenario::beginWindow()
     for (const auto &probe : m_probes) {
         KAVRA::IKavraBrowser *browser = probe->browser();
         unsigned char *pixels = browser->GetSurfaceData();
-        const size_t count = size_t(browser->GetSurfaceStride()) * size_t(browser->GetHeight()) / 4;
+        int width = 0, height = 0;
+        browser->GetSurfaceSize(&width, &height);
+        const size_t count = size_t(browser->GetSurfaceStride()) * size_t(height) / 4;
         for (size_t i = 0; pixels && i < count; ++i)
             std::memcpy(pixels + 4 * i, &Sentinel, 4);
     }
@@ -70,7 +74,9 @@ void IdleScenario::endWindow()
     for (const auto &probe : m_probes) {
         KAVRA::IKavraBrowser *browser = probe->browser();
         const unsigned char *pixels = browser->GetSurfaceData();
-        const size_t count = size_t(browser->GetSurfaceStride()) * size_t(browser->GetHeight()) / 4;
+        int width = 0, height = 0;
+        browser->GetSurfaceSize(&width, &height);
+        const size_t count = size_t(browser->GetSurfaceStride()) * size_t(height) / 4;
         for (size_t i = 0; pixels && i < count; ++i)
             repainted += std::memcmp(pixels + 4 * i, &Sentinel, 4) != 0;
     }

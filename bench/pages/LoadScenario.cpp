@@ -6,7 +6,6 @@ namespace {
 
 // Between loads the previous page must have stopped painting for this long.
 const double QuietMs = 200;
-const double NoPaintLimitMs = 3000;
 
 } // namespace
 
@@ -22,29 +21,18 @@ void LoadScenario::start()
     // The first round warms the engine (fonts, caches) and is not counted.
     m_probe = addBrowser("simple.html");
     m_probe->onLoadFinished = [this] { m_finishedMs = Measure::wallMs(); };
-    m_probe->onDirty = [this] {
-        if (m_loading && m_probe->loadFinished() && m_dirtyMs == 0)
-            m_dirtyMs = Measure::wallMs();
-    };
+    m_probe->onLoadPainted = [this] { m_paintedMs = Measure::wallMs(); };
 }
 
 void LoadScenario::tick()
 {
-    if (!allLoadedAndPainted()) {
-        // A page painted completely before its load finished has nothing
-        // left to paint after it: count its load, leave out its paint.
-        if (!m_probe->loadFinished() || m_probe->paintedSinceLoad()
-            || Measure::wallMs() - m_finishedMs < NoPaintLimitMs)
-            return;
-    }
-    if (quietMs() < QuietMs)
+    if (!allLoadedAndPainted() || quietMs() < QuietMs)
         return;
     if (m_loading) {
         const std::string &page = m_pages[(m_next - 1) % m_pages.size()];
         if (m_next > m_pages.size()) {
             m_finished[page].push_back(m_finishedMs - m_startMs);
-            if (m_dirtyMs > 0)
-                m_dirty[page].push_back(m_dirtyMs - m_startMs);
+            m_painted[page].push_back(m_paintedMs - m_startMs);
         }
         m_loading = false;
     }
@@ -52,8 +40,7 @@ void LoadScenario::tick()
         for (const std::string &page : m_pages) {
             const std::string name = page.substr(0, page.find('.'));
             Measure::report("load." + name + ".finished_ms", Measure::median(m_finished[page]));
-            Measure::report("load." + name + ".dirty_ms", Measure::median(m_dirty[page]));
-            Measure::report("load." + name + ".dirty_samples", double(m_dirty[page].size()));
+            Measure::report("load." + name + ".painted_ms", Measure::median(m_painted[page]));
         }
         finish(0);
         return;
@@ -70,7 +57,7 @@ void LoadScenario::loadNext()
     ++m_next;
     m_loading = true;
     m_finishedMs = 0;
-    m_dirtyMs = 0;
+    m_paintedMs = 0;
     m_startMs = Measure::wallMs();
     m_probe->load(target);
 }

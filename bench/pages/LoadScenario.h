@@ -1,5 +1,5 @@
 // Load to first notification: one browser loads each page in turn; the time
-// from LoadURL to OnLoadFinished and to the first OnDirty after it.
+// from LoadURL to OnLoadFinished and to OnLoadPainted.
 #ifndef KAVRA_BENCH_LOADSCENARIO_H
 #define KAVRA_BENCH_LOADSCENARIO_H
 
@@ -29,9 +29,9 @@ private:
     bool m_loading = false;
     double m_startMs = 0;
     double m_finishedMs = 0;
-    double m_dirtyMs = 0;
+    double m_paintedMs = 0;
     std::map<std::string, std::vector<double>> m_finished;
-    std::map<std::string, std::vector<double>> m_dirty;
+    std::map<std::string, std::vector<double>> m_painted;
 };
 
 #endif

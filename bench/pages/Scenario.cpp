@@ -5,17 +5,19 @@
 #include <algorithm>
 #include <cstdio>
 
-Scenario::Scenario(KAVRA::BrowserManager &manager, std::string baseUrl, double timeLimitMs)
+Scenario::Scenario(
+    KAVRA::BrowserManager &manager, std::string baseUrl, double timeLimitMs, int tickMs)
     : m_manager(manager)
     , m_baseUrl(std::move(baseUrl))
     , m_deadlineMs(Measure::wallMs() + timeLimitMs)
+    , m_tickMs(tickMs)
 { }
 
 Scenario::~Scenario() = default;
 
 int Scenario::run()
 {
-    KAVRA::ITimer *timer = m_manager.CreateTimer(&Scenario::onTimer, TickMs, false, this);
+    KAVRA::ITimer *timer = m_manager.CreateTimer(&Scenario::onTimer, m_tickMs, false, this);
     start();
     timer->Start();
     m_manager.RunEventLoop();
@@ -35,6 +37,7 @@ BrowserProbe *Scenario::addBrowser(const std::string &page, bool scriptObject)
     m_probes.push_back(std::make_unique<BrowserProbe>(browser));
     BrowserProbe *probe = m_probes.back().get();
     browser->AddListener(probe);
+    browser->SetEventHandler(probe);
     probe->load(url(page));
     return probe;
 }
@@ -47,7 +50,7 @@ bool Scenario::allLoadedAndPainted()
             finish(1);
             return false;
         }
-        if (!probe->paintedSinceLoad())
+        if (!probe->loadPainted())
             return false;
     }
     return true;

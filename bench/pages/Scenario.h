@@ -15,7 +15,9 @@
 class Scenario
 {
 public:
-    Scenario(KAVRA::BrowserManager &manager, std::string baseUrl, double timeLimitMs);
+    /// tickMs: the host timer's interval, which drives the scenario.
+    Scenario(
+        KAVRA::BrowserManager &manager, std::string baseUrl, double timeLimitMs, int tickMs = 10);
     virtual ~Scenario();
     Scenario(const Scenario &) = delete;
     Scenario &operator=(const Scenario &) = delete;
@@ -24,17 +26,15 @@ public:
     int run();
 
 protected:
-    static const int TickMs = 10;
-
     virtual void start() = 0;
-    /// Called every TickMs from the host timer while the loop runs.
+    /// Called at every tick of the host timer while the loop runs.
     virtual void tick() = 0;
 
     /// A 1280 x 720 browser with a probe, navigated to baseUrl + page.
     BrowserProbe *addBrowser(const std::string &page, bool scriptObject = false);
     std::string url(const std::string &page) const { return m_baseUrl + page; }
     /// Whether every browser finished its load (a failed load ends the run)
-    /// and painted after it.
+    /// and shows it (OnLoadPainted).
     bool allLoadedAndPainted();
     /// Milliseconds since the last OnDirty of any browser.
     double quietMs() const;
@@ -48,6 +48,7 @@ private:
 
     std::string m_baseUrl;
     double m_deadlineMs;
+    int m_tickMs;
     int m_status = 2;
     bool m_finished = false;
 };

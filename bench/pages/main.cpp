@@ -1,7 +1,7 @@
 // kavra-bench-pages: the in-process figures of the page benchmarks.
 //
 //   kavra-bench-pages load|change|frames|memory|idle BASE_URL
-//   kavra-bench-pages change BASE_URL small|full     (one mode, for profiling)
+//   kavra-bench-pages change BASE_URL small|full [CHANGES]   (one mode, for profiling)
 //
 // BASE_URL is the loopback server that serves bench/data (ending in "/").
 // Prints one "result KEY VALUE" line per figure; bench/run.sh builds the
@@ -16,6 +16,7 @@
 #include <Kavra.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -40,7 +41,9 @@ int main(int argc, char **argv)
         const ChangeScenario::Modes modes = only == "small" ? ChangeScenario::Modes::SmallOnly
             : only == "full"                                ? ChangeScenario::Modes::FullOnly
                                                             : ChangeScenario::Modes::Both;
-        scenario = std::make_unique<ChangeScenario>(manager, base, 40, modes);
+        const int changes = argc > 4 ? std::atoi(argv[4]) : 40;
+        scenario
+            = std::make_unique<ChangeScenario>(manager, base, changes > 0 ? changes : 40, modes);
     } else if (figure == "frames")
         scenario = std::make_unique<FramesScenario>(manager, base, 5);
     else if (figure == "memory")

@@ -2,14 +2,19 @@
 """Prints the page benchmarks' table from "KEY VALUE" lines (the results
 file that bench/run.sh collects). A key seen several times is one sample per
 repetition: the table shows its median. Ratios are medians of the ratios of
-samples taken back to back."""
+samples taken back to back. A page figure with a failed run (a capture that
+was blank or differed from its reference) is no figure."""
 import datetime
+import math
 import os
 import statistics
 import sys
 from collections import defaultdict
 
 PAGES = ["article", "cards", "gallery", "long"]
+# Peers of the page-to-PNG figure: label and the target of Kavra's ratio.
+PEERS = [("cutycapt", "cutycapt", 1.0), ("wkhtmltoimage", "wkhtmltoimage", 1.0),
+         ("chromium", "headless Chromium", 0.25)]
 
 
 def load(path):
@@ -34,6 +39,9 @@ def main():
         ratios = [a / b for a, b in pairs if b > 0]
         return statistics.median(ratios) if ratios else float("nan")
 
+    def count(key):
+        return len(values.get(key, []))
+
     rows = []
 
     def row(figure, kavra, reference="", ratio="", target="", met=None):
@@ -50,55 +58,82 @@ def main():
     print(f"Kavra page benchmarks, {now}, {os.cpu_count()} cores ({cpu})")
     print()
 
+    repetitions = int(med("pixels.repetitions")) if count("pixels.repetitions") else 0
+
+    def failed(page, tool):
+        """Failed runs of a tool on a page; every run fails without a reference."""
+        if count(f"pixels.{page}.{tool}.no_reference"):
+            return repetitions
+        return count(f"pixels.{page}.{tool}.failed")
+
+    kavra_failures = 0
     for page in PAGES:
-        ratio = paired(f"pixels.{page}.kavra_ms", f"pixels.{page}.cutycapt_ms")
-        row(f"1 page to pixels, {page} (wall)", f"{med(f'pixels.{page}.kavra_ms'):.0f} ms",
-            f"cutycapt {med(f'pixels.{page}.cutycapt_ms'):.0f} ms", f"{ratio:.2f}",
-            "ratio <= 1", ratio <= 1)
-        failures = len(values.get(f"pixels.{page}.kavra_failures", []))
-        if failures:
-            row(f"  {page}: failed demo-host runs", f"{failures}", "", "", "0", False)
-        cpu_ratio = paired(f"pixels.{page}.kavra_cpu_ms", f"pixels.{page}.cutycapt_cpu_ms")
-        row(f"  {page} (CPU, user + system)", f"{med(f'pixels.{page}.kavra_cpu_ms'):.0f} ms",
-            f"cutycapt {med(f'pixels.{page}.cutycapt_cpu_ms'):.0f} ms", f"{cpu_ratio:.2f}")
+        kavra_failed = failed(page, "kavra")
+        kavra_failures += kavra_failed
+        kavra = f"{med(f'pixels.{page}.kavra.wall_ms'):.0f} ms"
+        if kavra_failed:
+            kavra = f"no figure ({kavra_failed} failed)"
+        row(f"1 page to PNG, {page} (wall)", kavra, "", "", "", None)
+        for tool, label, target in PEERS:
+            peer_failed = failed(page, tool)
+            reference = f"{label} {med(f'pixels.{page}.{tool}.wall_ms'):.0f} ms"
+            if peer_failed:
+                reference = f"{label}: no figure ({peer_failed} failed)"
+            if kavra_failed or peer_failed:
+                row(f"  / {label}", "", reference, "no figure", f"<= {target:g}", False)
+                continue
+            ratio = paired(f"pixels.{page}.kavra.wall_ms", f"pixels.{page}.{tool}.wall_ms")
+            row(f"  / {label}", "", reference, f"{ratio:.2f}", f"<= {target:g}", ratio <= target)
+        if not kavra_failed and not failed(page, "cutycapt"):
+            row(f"  {page} (CPU, user + system)", f"{med(f'pixels.{page}.kavra.cpu_ms'):.0f} ms",
+                f"cutycapt {med(f'pixels.{page}.cutycapt.cpu_ms'):.0f} ms",
+                f"{paired(f'pixels.{page}.kavra.cpu_ms', f'pixels.{page}.cutycapt.cpu_ms'):.2f}")
+    runs = repetitions * len(PAGES)
+    row("  blank or wrong PNGs, Kavra", f"{kavra_failures} of {runs} runs", "", "", "0",
+        kavra_failures == 0)
+    peers = ", ".join(f"{tool} {sum(failed(page, tool) for page in PAGES)}"
+                      for tool, _, _ in PEERS)
+    row("  blank or wrong PNGs, peers", peers, f"of {runs} runs each")
+
     for page in PAGES:
         row(f"2 LoadURL to OnLoadFinished, {page}", f"{med(f'load.{page}.finished_ms'):.1f} ms")
-        row(f"  LoadURL to first OnDirty after it", f"{med(f'load.{page}.dirty_ms'):.1f} ms")
+        row(f"  LoadURL to OnLoadPainted", f"{med(f'load.{page}.painted_ms'):.1f} ms")
 
     small, full = med("change.small.cpu_ms"), med("change.full.cpu_ms")
     ratio = med("change.ratio_cpu")
     row("3 paint per change, 100 x 100 (CPU)", f"{small:.3f} ms", f"full surface {full:.3f} ms",
-        f"{ratio * 100:.1f} %", "<= 5 %", ratio <= 0.05)
+        f"{ratio:.3f}", "<= 0.10", ratio <= 0.10)
     row("  same, wall clock", f"{med('change.small.wall_ms'):.3f} ms",
-        f"full surface {med('change.full.wall_ms'):.3f} ms",
-        f"{med('change.ratio_wall') * 100:.1f} %")
+        f"full surface {med('change.full.wall_ms'):.3f} ms", f"{med('change.ratio_wall'):.3f}")
     row("  bytes changed per change", f"{med('change.small.bytes_changed'):.0f} B",
         f"full surface {med('change.full.bytes_changed'):.0f} B", "",
         "floor 40000 B (100 x 100 x 4)")
 
-    for count in (1, 2, 4):
-        rate = med(f"frames.{count}.per_browser")
-        lowest = med(f"frames.{count}.lowest_browser")
-        share = med(f"frames.{count}.cpu_share")
-        target, met = ("", None) if count != 4 else (">= 30 /s per browser", lowest >= 30)
-        row(f"4 OnDirty/s per browser, {count} animating", f"{rate:.1f} /s",
+    for count_ in (1, 2, 4):
+        rate = med(f"frames.{count_}.per_browser")
+        lowest = med(f"frames.{count_}.lowest_browser")
+        share = med(f"frames.{count_}.cpu_share")
+        target, met = ("", None) if count_ != 4 else (">= 50 /s, lowest browser", lowest >= 50)
+        row(f"4 OnDirty/s per browser, {count_} animating", f"{rate:.1f} /s",
             f"lowest {lowest:.1f} /s, CPU {share * 100:.0f} %", "", target, met)
 
     base = med("memory.1.rss_mb")
-    for count in (1, 5, 10, 20):
-        row(f"5 resident memory, {count} browser(s)", f"{med(f'memory.{count}.rss_mb'):.1f} MB",
-            "no browser " + f"{med('memory.0.rss_mb'):.1f} MB" if count == 1 else
-            f"+{(med(f'memory.{count}.rss_mb') - base) / (count - 1):.2f} MB per browser")
+    for count_ in (1, 5, 10, 20):
+        row(f"5 resident memory, {count_} browser(s)", f"{med(f'memory.{count_}.rss_mb'):.1f} MB",
+            "no browser " + f"{med('memory.0.rss_mb'):.1f} MB" if count_ == 1 else
+            f"+{(med(f'memory.{count_}.rss_mb') - base) / (count_ - 1):.2f} MB per browser")
     per = med("memory.per_browser_mb")
     row("  increase per browser (1 to 20)", f"{per:.2f} MB", "surface alone 3.69 MB", "",
-        "<= 10 MB", per <= 10)
+        "<= 5 MB", per <= 5)
 
     dirty = med("idle.dirty_per_s")
     repainted = med("idle.repainted_pixels")
-    row("6 idle, 4 browsers: paints/s", f"{dirty:.2f} /s",
-        f"{repainted:.0f} surface pixels rewritten", "", "0", dirty == 0 and repainted == 0)
+    idle_cpu = med("idle.cpu_ms_per_s")
+    row("6 idle, 4 browsers: paints", f"{repainted:.0f} pixels rewritten", "", "", "0",
+        repainted == 0)
     row("  OnDirty/s", f"{dirty:.2f} /s", "", "", "0", dirty == 0)
-    row("  CPU time per second", f"{med('idle.cpu_ms_per_s'):.1f} ms/s")
+    row("  CPU time per second", f"{idle_cpu:.1f} ms/s", "", "", "<= 5 ms/s",
+        not math.isnan(idle_cpu) and idle_cpu <= 5)
 
     headers = ("Figure", "Kavra", "Reference", "Ratio", "Target", "")
     widths = [max(len(str(r[i])) for r in rows + [headers]) for i in range(len(headers))]

@@ -1,10 +1,14 @@
 // kavra-snapshot: renders one page off screen and writes it as a PNG.
 //
-//   kavra-snapshot [URL [OUT.png [WIDTHxHEIGHT]]]
+//   kavra-snapshot [URL [OUT.png [WIDTHxHEIGHT [SETTLE_MS]]]]
 //
-// With no URL it renders the page bundled with the library's examples. Every
-// listener event is printed on one line. Exit status: 0 written, 1 load
-// failed, 2 timed out, 3 bad arguments or unwritable output.
+// With no URL it renders the page bundled with the library's examples.
+// SETTLE_MS waits that long after OnLoadPainted before writing (a reference
+// capture of a page that has stopped changing; default 0). Every listener
+// event is printed on one line. The surface is written when the browser says
+// it shows the loaded page (OnLoadPainted), never from an OnDirty, which may
+// still report the new document's empty first paint. Exit status: 0
+// written, 1 load failed, 2 timed out, 3 bad arguments or unwritable output.
 #include "PngWriter.h"
 #include "SnapshotArguments.h"
 
@@ -22,26 +26,33 @@ using Clock = std::chrono::steady_clock;
 
 const int TimeoutMs = 30000;
 const int TickMs = 20;
-// The first paint after the load has finished is written at once. A page
-// painted in full before its load finished may not paint again: after this
-// long without a paint, what the surface holds is written.
-const int QuietMs = 100;
 
 int millisecondsSince(Clock::time_point start)
 {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-class SnapshotHost : public IKavraBrowserListener
+class SnapshotHost : public IKavraBrowserListener, public IKavraBrowserEvents
 {
 public:
+    void OnLoadPainted(IKavraBrowser *, bool ok) override
+    {
+        std::printf("OnLoadPainted ok=%d\n", ok ? 1 : 0);
+        // A failed load is reported by the next tick.
+        if (!ok || done)
+            return;
+        painted = true;
+        paintedAt = Clock::now();
+        if (settleMs == 0)
+            write();
+    }
+
     void OnLoadStarted() override { std::printf("OnLoadStarted\n"); }
     void OnLoadFinished(bool ok) override
     {
         std::printf("OnLoadFinished ok=%d\n", ok ? 1 : 0);
         loadFinished = true;
         loadOk = ok;
-        finishedAt = Clock::now();
     }
     void OnLoadProgress(int percent) override { std::printf("OnLoadProgress %d\n", percent); }
     void OnPrintRequested() override { std::printf("OnPrintRequested\n"); }
@@ -73,15 +84,7 @@ public:
         std::printf("OnScriptCommand %s\n", script);
         return std::string();
     }
-    void OnDirty(IKavraBrowser *) override
-    {
-        std::printf("OnDirty\n");
-        painted = true;
-        lastPaint = Clock::now();
-        // The surface is complete while this call lasts.
-        if (loadFinished && loadOk && !done)
-            write();
-    }
+    void OnDirty(IKavraBrowser *) override { std::printf("OnDirty\n"); }
     void OnNewWindowRequested(bool modal, const char *url) override
     {
         std::printf("OnNewWindowRequested modal=%d %s\n", modal ? 1 : 0, url);
@@ -122,10 +125,10 @@ public:
     int height = 0;
     bool loadFinished = false;
     bool loadOk = false;
+    int settleMs = 0;
     bool painted = false;
+    Clock::time_point paintedAt;
     Clock::time_point started = Clock::now();
-    Clock::time_point finishedAt;
-    Clock::time_point lastPaint;
     int status = 2;
     bool done = false;
 
@@ -146,8 +149,7 @@ public:
             finish(1);
             return;
         }
-        if (loadFinished && painted && millisecondsSince(lastPaint) >= QuietMs
-            && millisecondsSince(finishedAt) >= QuietMs) {
+        if (painted && millisecondsSince(paintedAt) >= settleMs) {
             write();
             return;
         }
@@ -193,6 +195,10 @@ int main(int argc, char **argv)
     host.output = arguments.output;
     host.width = arguments.width;
     host.height = arguments.height;
+    if (argc > 4 && (std::sscanf(argv[4], "%d", &host.settleMs) != 1 || host.settleMs < 0)) {
+        std::fprintf(stderr, "kavra-snapshot: SETTLE_MS must be a number of milliseconds\n");
+        return 3;
+    }
 
     BrowserManager manager;
     manager.Initialize(argc, argv);
@@ -204,6 +210,7 @@ int main(int argc, char **argv)
     }
     host.browser->Init(host.width, host.height, nullptr, nullptr, true, 0);
     host.browser->AddListener(&host);
+    host.browser->SetEventHandler(&host);
     host.browser->LoadURL(arguments.url.c_str());
 
     ITimer *timer = manager.CreateTimer(onTick, TickMs, false, &host);

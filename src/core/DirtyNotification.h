@@ -24,6 +24,9 @@ void notifyDirty(const ListenerList<Listener> &listeners, Browser *browser,
         listener->OnDirty(browser);
         QVector<Plugin> touched = plugins;
         for (Plugin &plugin : touched) {
+            // OnDirty may have removed the listener or ended the browser.
+            if (!listeners.reaches(listener))
+                return;
             if (plugin.data()->element.geometry().intersects(rect))
                 listener->OnPluginDirty(plugin);
         }

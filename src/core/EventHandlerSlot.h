@@ -2,17 +2,23 @@
 // written once for any events interface. The handler is read afresh for each
 // event, so one removed or replaced from inside an event is never called
 // again; an event the host's header did not have (its InterfaceVersion is
-// older) is not called at all.
+// older) is not called at all. Like a listener walk, a delivery keeps its
+// owner busy.
 #ifndef KAVRA_EVENTHANDLERSLOT_H
 #define KAVRA_EVENTHANDLERSLOT_H
 
-#include "ListenerList.h"
+#include "Lifecycle.h"
 
 namespace KAVRA {
 
-template <typename Events> class EventHandlerSlot : public ListenerWalk
+template <typename Events> class EventHandlerSlot
 {
 public:
+    // The owner, when there is one, outlives the slot.
+    explicit EventHandlerSlot(Lifecycle *owner = nullptr)
+        : m_owner(owner)
+    { }
+
     void set(Events *events) { m_events = events; }
     Events *get() const { return m_events; }
 
@@ -22,11 +28,12 @@ public:
         Events *events = m_events;
         if (!events || events->InterfaceVersion() < sinceVersion)
             return;
-        const DepthGuard guard;
+        const Lifecycle::Scope busy(m_owner);
         call(events);
     }
 
 private:
+    Lifecycle *m_owner;
     Events *m_events = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "BrowserManagerPrivate.h"
 
 #include "KavraBrowserQt.h"
+#include "network/CookieJar.h"
 #include "render/KavraWebView.h"
 #include "render/KavraWidget.h"
 
@@ -8,34 +9,93 @@
 #include <QEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QNetworkDiskCache>
 
 #include <cstdio>
 
 namespace KAVRA {
 
+namespace {
+
+// Render hosts of every manager in the process, and how many loops run.
+QList<QGraphicsView *> &renderHosts()
+{
+    static QList<QGraphicsView *> views;
+    return views;
+}
+
+int s_loopsRunning = 0;
+
+} // namespace
+
 BrowserManagerPrivate::BrowserManagerPrivate() = default;
 
-BrowserManagerPrivate::~BrowserManagerPrivate()
+BrowserManagerPrivate::~BrowserManagerPrivate() = default;
+
+void BrowserManagerPrivate::release(BrowserManagerPrivate *d)
+{
+    if (!d || --d->m_references > 0)
+        return;
+    if (d->m_shutDown)
+        delete d;
+    else
+        d->shutDown(true); // its teardown holds the last reference
+}
+
+void BrowserManagerPrivate::shutDown(bool immediate)
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    for (KavraBrowser *browser : qAsConst(m_browsers))
+        browser->retire();
+    acquire();
+    m_lifecycle.dispose(
+        [this] {
+            tearDown();
+            release(this);
+        },
+        immediate);
+}
+
+KavraBrowser *BrowserManagerPrivate::takeBrowser(IKavraBrowser *browser)
+{
+    if (m_shutDown)
+        return nullptr;
+    for (KavraBrowser *owned : qAsConst(m_browsers)) {
+        if (static_cast<IKavraBrowser *>(owned) == browser) {
+            m_browsers.removeOne(owned);
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void BrowserManagerPrivate::disposeBrowser(KavraBrowser *browser, bool immediate)
+{
+    browser->retire();
+    m_leaving.append(browser);
+    // Work parked for the browser goes with it; the manager, whose teardown
+    // deletes browsers still leaving, outlives it.
+    browser->lifecycle().dispose(
+        [this, browser] {
+            m_leaving.removeOne(browser);
+            delete browser;
+        },
+        immediate);
+}
+
+void BrowserManagerPrivate::tearDown()
 {
     fputs("----browser manager quitting\n", stderr);
     // A host should destroy its browsers first; those it left alive go now,
     // while the scene their views sit in still exists.
-    const QList<QPointer<KavraBrowser>> alive = m_browsers;
-    for (const QPointer<KavraBrowser> &browser : alive) {
-        if (!browser)
-            continue;
-        KavraWebView *view = browser->webView();
-        if (view && view->scene())
-            view->scene()->removeItem(view);
-        // Shut down from inside one of its own callbacks: its code is still
-        // on the stack, so it goes on the next pass instead.
-        if (ListenerWalk::walking())
-            browser->deleteLater();
-        else
-            delete browser.data();
-    }
+    const QList<KavraBrowser *> alive = m_browsers + m_leaving;
     m_browsers.clear();
+    m_leaving.clear();
+    qDeleteAll(alive);
 
+    renderHosts().removeAll(m_graphicsView);
     fputs("---destroying scene\n", stderr);
     delete m_graphicsScene;
     m_graphicsScene = nullptr;
@@ -43,6 +103,11 @@ BrowserManagerPrivate::~BrowserManagerPrivate()
     delete m_graphicsView;
     m_graphicsView = nullptr;
     fputs("---quitting app\n", stderr);
+    // No browser uses them any more.
+    delete m_cookieJar;
+    m_cookieJar = nullptr;
+    delete m_diskCache;
+    m_diskCache = nullptr;
 }
 
 void BrowserManagerPrivate::createRenderHost()
@@ -69,7 +134,9 @@ void BrowserManagerPrivate::createRenderHost()
     // repaint, a quarter of the cost of a full-surface paint.
     m_graphicsView->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_graphicsView->viewport()->setAttribute(Qt::WA_NoSystemBackground);
-    m_graphicsView->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    // Each web view asks for the passes its pending region needs; a scene
+    // change alone paints nothing into any surface, so it repaints nothing.
+    m_graphicsView->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     m_graphicsView->setWindowFlags(Qt::FramelessWindowHint);
     m_graphicsView->setStyleSheet(QStringLiteral("background: transparent"));
     m_graphicsView->setAttribute(Qt::WA_DontShowOnScreen, true);
@@ -77,13 +144,16 @@ void BrowserManagerPrivate::createRenderHost()
     m_graphicsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_graphicsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_graphicsView->resize(1280, 720);
+    renderHosts().append(m_graphicsView);
+    if (s_loopsRunning > 0)
+        m_graphicsView->show();
 }
 
 void BrowserManagerPrivate::setLargeSurfaces(bool enabled)
 {
     m_largeSurfaces = enabled;
-    for (const QPointer<KavraBrowser> &browser : qAsConst(m_browsers)) {
-        if (browser && browser->webView())
+    for (KavraBrowser *browser : qAsConst(m_browsers)) {
+        if (browser->webView())
             browser->webView()->setSurfaceMayGrow(enabled);
     }
     fitRenderHost();
@@ -94,18 +164,24 @@ void BrowserManagerPrivate::fitRenderHost()
     if (!m_largeSurfaces || !m_graphicsView)
         return;
     QSize size = m_graphicsView->size();
-    for (const QPointer<KavraBrowser> &browser : qAsConst(m_browsers)) {
-        if (browser && browser->webView())
+    for (KavraBrowser *browser : qAsConst(m_browsers)) {
+        if (browser->webView())
             size = size.expandedTo(browser->webView()->size().toSize());
     }
     if (size != m_graphicsView->size())
         m_graphicsView->resize(size);
 }
 
-void BrowserManagerPrivate::showRenderHost()
+void BrowserManagerPrivate::loopStarted()
 {
-    if (m_graphicsView)
-        m_graphicsView->show();
+    ++s_loopsRunning;
+    for (QGraphicsView *view : qAsConst(renderHosts()))
+        view->show();
+}
+
+void BrowserManagerPrivate::loopEnded()
+{
+    --s_loopsRunning;
 }
 
 } // namespace KAVRA

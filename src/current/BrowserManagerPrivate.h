@@ -1,9 +1,10 @@
 #ifndef KAVRA_BROWSERMANAGERPRIVATE_H
 #define KAVRA_BROWSERMANAGERPRIVATE_H
 
+#include "Lifecycle.h"
+
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 class QCoreApplication;
 class QGraphicsScene;
@@ -13,26 +14,47 @@ class CookieJar;
 
 namespace KAVRA {
 
+class IKavraBrowser;
 class KavraBrowser;
 
 // Everything the browsers of one manager share: the application object, the
-// render host every web view paints through, the shared cookie jar.
+// render host every web view paints through, the shared cookie jar. Manager
+// handles share it, each holding a reference.
 class BrowserManagerPrivate : public QObject
 {
     Q_OBJECT
 
 public:
+    // With the one reference of the handle that makes it.
     BrowserManagerPrivate();
-    // Destroys the render host (and any browser the host left alive), then
-    // the children: cookie jar and disk cache.
     ~BrowserManagerPrivate() override;
 
+    void acquire() { ++m_references; }
+    // The last reference gone ends the manager (when no Shutdown did) and
+    // deletes the state once that is done.
+    static void release(BrowserManagerPrivate *d);
+
+    bool isShutDown() const { return m_shutDown; }
+    // Ends the manager for every handle: its browsers report nothing more,
+    // and they, the render host, the cookie jar and the disk cache go now
+    // (immediate, outside callbacks) or on a later pass.
+    void shutDown(bool immediate);
+
     void createRenderHost();
-    void showRenderHost();
     QGraphicsScene *scene() const { return m_graphicsScene; }
     QGraphicsView *view() const { return m_graphicsView; }
+    // Every manager's render host is shown while a loop runs, those made
+    // inside it included: pages paint only on a shown one.
+    static void loopStarted();
+    static void loopEnded();
 
     void adoptBrowser(KavraBrowser *browser) { m_browsers.append(browser); }
+    // The manager's own browser behind the handle, which it no longer hands
+    // out; null for anything else (another manager's, an inspector, one
+    // given back already).
+    KavraBrowser *takeBrowser(IKavraBrowser *browser);
+    // Deletes a browser taken back, now or later (see Lifecycle::dispose).
+    void disposeBrowser(KavraBrowser *browser, bool immediate);
 
     // Whether the render host grows with the largest browser, so that
     // surfaces may be larger than its default 1280 x 720.
@@ -50,13 +72,23 @@ public:
     QNetworkDiskCache *m_diskCache = nullptr;
     QCoreApplication *m_application = nullptr;
     bool m_ownsApplication = false;
+    bool m_initialized = false;
 
 private:
+    // Destroys the browsers still alive, then the render host, then what
+    // they shared: the cookie jar (which saves its file) and the disk cache.
+    void tearDown();
+
+    int m_references = 1;
+    bool m_shutDown = false;
+    Lifecycle m_lifecycle;
     bool m_renderHostCreated = false;
     bool m_largeSurfaces = false;
     QGraphicsView *m_graphicsView = nullptr;
     QGraphicsScene *m_graphicsScene = nullptr;
-    QList<QPointer<KavraBrowser>> m_browsers;
+    QList<KavraBrowser *> m_browsers;
+    // Given back, their deletion still to come.
+    QList<KavraBrowser *> m_leaving;
 };
 
 } // namespace KAVRA

@@ -3,13 +3,13 @@
 #include "BrowserManagerPrivate.h"
 #include "BrowserTimerQT.h"
 #include "KavraBrowserQt.h"
+#include "Lifecycle.h"
 #include "manager/ManagerServices.h"
 #include "network/CookieJar.h"
 #include "network/NetworkAccessManager.h"
 #include "page/EngineAdditions.h"
 #include "page/SelectPopups.h"
 #include "page/WebPage.h"
-#include "platform/PlatformServices.h"
 #include "render/KavraStyle.h"
 #include "render/KavraWebView.h"
 
@@ -37,8 +37,14 @@ KAVRA_BROWSER_MANAGER_HANDLE_MEMBERS()
 
 void BrowserManager::Initialize(int argc, char **argv)
 {
-    if (!d)
+    if (!d || d->isShutDown())
         return;
+    // It replaces the application style and makes the shared objects: not
+    // under the feet of code that is running.
+    if (Lifecycle::inCallback()) {
+        qWarning("KAVRA::BrowserManager::Initialize cannot be called from inside a callback");
+        return;
+    }
     s_eventLoopRunning = true;
     bool created = false;
     d->m_application = ManagerServices::application(argc, argv, &created);
@@ -58,6 +64,7 @@ void BrowserManager::Initialize(int argc, char **argv)
     d->m_cookieJar = ManagerServices::createCookieJar(d);
     d->m_diskCache = ManagerServices::createDiskCache(d);
     QPixmapCache::setCacheLimit(51200);
+    d->m_initialized = true;
 }
 
 IKavraBrowser *BrowserManager::CreateBrowser()
@@ -65,8 +72,10 @@ IKavraBrowser *BrowserManager::CreateBrowser()
     fprintf(stderr, "\n%s::%s(%d)\tcalled\n\n", SourcePath, "KAVRA::BrowserManager::CreateBrowser",
         138);
     fflush(stderr);
-    if (!d || !qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        qWarning("KAVRA::BrowserManager::CreateBrowser needs Initialize and a QApplication");
+    if (!d || !d->m_initialized || d->isShutDown()
+        || !qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qWarning("KAVRA::BrowserManager::CreateBrowser needs Initialize and a QApplication, and "
+                 "no Shutdown");
         return nullptr;
     }
     // A host that brought its own application object gets its render host now.
@@ -99,14 +108,18 @@ void BrowserManager::DestroyBrowser(IKavraBrowser *browser, bool immediate)
         immediate ? 1 : 0);
     if (!browser)
         return;
-    KavraBrowser *instance = static_cast<KavraBrowser *>(browser);
-    KavraWebView *view = instance->webView();
-    if (view && view->scene())
-        view->scene()->removeItem(view);
-    if (immediate)
-        delete instance;
-    else
-        instance->deleteLater();
+    // Only a browser this manager handed out and still owns: anything else
+    // (one given back before, another manager's, an inspector, any after
+    // Shutdown) would be deleted twice or as what it is not.
+    KavraBrowser *instance = d ? d->takeBrowser(browser) : nullptr;
+    if (!instance) {
+        qWarning("KAVRA::BrowserManager::DestroyBrowser: %p is not a browser of this manager",
+            static_cast<void *>(browser));
+        return;
+    }
+    // Its listeners hear nothing from now on; the view leaves the render
+    // host with the browser.
+    d->disposeBrowser(instance, immediate);
     fprintf(stderr, "----destroying browser %p 4\n", static_cast<void *>(browser));
 }
 
@@ -136,12 +149,12 @@ void BrowserManager::PumpEvents()
 
 void BrowserManager::RunEventLoop()
 {
-    if (d)
-        d->showRenderHost();
+    BrowserManagerPrivate::loopStarted();
     while (s_eventLoopRunning) {
         if (!ManagerServices::processPendingEvents())
-            PlatformServices::sleepMilliseconds(50);
+            ManagerServices::waitForWork();
     }
+    BrowserManagerPrivate::loopEnded();
 }
 
 void BrowserManager::Shutdown(bool immediate)
@@ -149,10 +162,9 @@ void BrowserManager::Shutdown(bool immediate)
     fprintf(stderr, "browser manager shutdown (immediate %d)\n", immediate ? 1 : 0);
     QWebSettings::clearMemoryCaches();
     if (d) {
-        if (immediate)
-            delete d;
-        else
-            d->deleteLater();
+        // For every handle sharing the state; this one lets go of it.
+        d->shutDown(immediate);
+        BrowserManagerPrivate::release(d);
     }
     d = nullptr;
     s_eventLoopRunning = false;

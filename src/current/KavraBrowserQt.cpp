@@ -1,7 +1,6 @@
 #include "KavraBrowserQt.h"
 
 #include "BrowserManagerPrivate.h"
-#include "DeferredDeletion.h"
 #include "DirtyNotification.h"
 #include "InspectorBrowser.h"
 #include "KavraJavaScriptObject.h"
@@ -18,7 +17,7 @@
 #include "render/KeyEventBuilder.h"
 
 #include <QApplication>
-#include <QGraphicsScene>
+#include <QFileInfo>
 #include <QImage>
 #include <QNetworkCookie>
 #include <QNetworkDiskCache>
@@ -39,6 +38,22 @@ using StringBridge::toStdString;
 using StringBridge::toUtf8;
 
 namespace {
+
+// Thumbnails fit their box up to this many pixels a side, whatever box the
+// host names: larger ones could not be allocated, or not scaled in time.
+const int MaxThumbnailSide = 8192;
+
+// Gives the page's network access a cookie jar of its own over the file. A
+// jar over that very file stays: a new one would read the file before the
+// old one saved its last changes, and then save over them.
+void useCookieFile(QNetworkAccessManager *manager, const QString &path)
+{
+    const CookieJar *current = qobject_cast<CookieJar *>(manager->cookieJar());
+    if (current
+        && QFileInfo(current->path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+        return;
+    manager->setCookieJar(new CookieJar(path));
+}
 
 // The events of each version of IKavraBrowserEvents; a host built with an
 // older header is never called for a later event.
@@ -84,7 +99,8 @@ KavraBrowser::~KavraBrowser()
 {
     fputs("----browser quitting\n", stderr);
     SelectPopups::removeClient(this);
-    destroyWebView();
+    silence();
+    delete m_retiredView.data();
     m_fullScreenElement = QWebElement();
     m_diskCache.reset();
     m_pluginWidgets.clear();
@@ -117,8 +133,7 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
     }
     WebPage *webPage = page();
     if (cookieFile)
-        webPage->networkAccessManager()->setCookieJar(
-            new CookieJar(QString::fromLatin1(cookieFile)));
+        useCookieFile(webPage->networkAccessManager(), QString::fromLatin1(cookieFile));
     QWebSettings *settings = webPage->settings();
     settings->setLocalStoragePath(fromLatin1(localStoragePath));
 
@@ -157,6 +172,9 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
         webPage, &QWebPage::repaintRequested, this, &KavraBrowser::addRect, Qt::UniqueConnection);
     connect(webPage, &QWebPage::scrollRequested, this, &KavraBrowser::scrollRequested,
         Qt::UniqueConnection);
+    // Paints made before the first Init reached nobody.
+    if (!m_frameTimer)
+        m_paintsNotified = m_webView->paintCount();
     connect(m_webView, &KavraWebView::dirty, this, &KavraBrowser::notifyOnDirty,
         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     connect(webPage->networkAccessManager(), &QNetworkAccessManager::finished, this,
@@ -175,40 +193,56 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
 void KavraBrowser::Close()
 {
     m_pageHooks.hostActed();
-    destroyWebView();
-}
-
-void KavraBrowser::destroyWebView()
-{
     if (!m_webView)
         return;
-    KavraWebView *view = m_webView;
-    m_webView = nullptr;
-    WebPage *webPage = static_cast<WebPage *>(view->page());
+    silence();
+    // From inside a callback the engine is still at work on the page.
+    const QPointer<KavraWebView> view = m_retiredView;
+    m_lifecycle.dispose([view] { delete view.data(); }, true);
+}
+
+void KavraBrowser::retire()
+{
+    silence();
+    // Given back, it tells nobody anything, not even the events handler
+    // what becomes of its lists.
+    m_events.set(nullptr);
+}
+
+void KavraBrowser::silence()
+{
+    m_lifecycle.end();
+    if (!m_webView)
+        return;
     // A page torn down in the middle of a load still reports the end of it;
     // nobody may hear that from a view that is going away.
-    view->disconnect(this);
-    webPage->disconnect(this);
-    webPage->mainFrame()->disconnect(this);
+    m_webView->disconnect(this);
+    m_webView->page()->disconnect(this);
+    m_webView->page()->mainFrame()->disconnect(this);
     // The replies it aborts finish while the page is half destroyed.
-    disconnect(webPage->networkAccessManager(), &QNetworkAccessManager::finished, this,
+    disconnect(m_webView->page()->networkAccessManager(), &QNetworkAccessManager::finished, this,
         &KavraBrowser::replyFinished);
-    if (!ListenerWalk::walking()) {
-        delete view;
-        return;
-    }
-    // From inside a callback the engine's call that made it (a dialog, the
-    // script around it) is still on the stack: the page goes once that call
-    // has returned, asking nobody meanwhile.
-    webPage->detachHooks();
-    if (view->scene())
-        view->scene()->removeItem(view);
-    deleteWhenUnwound(view);
+    // Its script may go on until the engine's call returns (at the latest at
+    // the time limit), and the view may outlive this browser: it asks nobody.
+    page()->detachHooks();
+    m_retiredView = m_webView;
+    m_webView = nullptr;
+}
+
+void KavraBrowser::engineCall(const std::function<void(KavraWebView *)> &call)
+{
+    m_lifecycle.whenIdle([this, call] {
+        if (!m_webView)
+            return;
+        const Lifecycle::Scope busy(&m_lifecycle);
+        call(m_webView);
+    });
 }
 
 void KavraBrowser::AddListener(IKavraBrowserListener *listener)
 {
-    m_listeners.add(listener);
+    if (!m_listeners.add(listener))
+        qWarning("KavraBrowser::AddListener: a null listener is refused");
 }
 
 void KavraBrowser::RemoveListener(IKavraBrowserListener *listener)
@@ -379,14 +413,16 @@ void KavraBrowser::GetSurfaceSize(int *width, int *height)
 void KavraBrowser::SaveThumbnail(const char *fileName, int width, int height)
 {
     bool saved = false;
-    if (m_webView) {
+    // Whatever box the host names, the image stays one that can be made.
+    const QSize box(qMin(width, MaxThumbnailSide), qMin(height, MaxThumbnailSide));
+    if (m_webView && !box.isEmpty()) {
         QImage image(page()->viewportSize(), QImage::Format_ARGB32);
         if (!image.isNull()) {
             QPainter painter(&image);
             page()->currentFrame()->render(&painter);
             painter.end();
-            const QImage thumbnail
-                = image.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QImage thumbnail = image.scaled(image.size().scaled(box, Qt::KeepAspectRatio),
+                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             saved = !thumbnail.isNull() && fileName
                 && thumbnail.save(QString::fromLatin1(fileName), "jpg");
         }
@@ -397,7 +433,10 @@ void KavraBrowser::SaveThumbnail(const char *fileName, int width, int height)
 
 void KavraBrowser::notifyOnDirty(QRect rect)
 {
+    ++m_paintsNotified;
     notifyDirty(m_listeners, this, m_pluginWidgets, rect);
+    if (m_loadPaint == LoadPaint::AwaitingPaint && m_paintsNotified >= m_loadPaintTarget)
+        deliverLoadPainted();
 }
 
 void KavraBrowser::invalidateRect(QRect) { }
@@ -428,13 +467,13 @@ void KavraBrowser::LoadURL(const char *url)
         return;
     m_pageHooks.hostActed();
     const QByteArray encoded = url ? QByteArray(url) : QByteArray();
-    m_webView->load(QUrl::fromEncoded(encoded, QUrl::TolerantMode));
+    const QUrl target = QUrl::fromEncoded(encoded, QUrl::TolerantMode);
+    engineCall([target](KavraWebView *view) { view->load(target); });
 }
 
 void KavraBrowser::Reload()
 {
-    if (m_webView)
-        m_webView->reload();
+    engineCall([](KavraWebView *view) { view->reload(); });
 }
 
 int KavraBrowser::GetHistoryCount()
@@ -461,21 +500,18 @@ std::string KavraBrowser::GetForwardURL()
 
 void KavraBrowser::Back()
 {
-    if (m_webView)
-        m_webView->back();
+    engineCall([](KavraWebView *view) { view->back(); });
 }
 
 void KavraBrowser::Forward()
 {
-    if (m_webView)
-        m_webView->forward();
+    engineCall([](KavraWebView *view) { view->forward(); });
 }
 
 void KavraBrowser::Stop()
 {
     m_pageHooks.hostActed();
-    if (m_webView)
-        m_webView->stop();
+    engineCall([](KavraWebView *view) { view->stop(); });
 }
 
 std::string KavraBrowser::GetURL()
@@ -497,6 +533,9 @@ std::string KavraBrowser::GetMetaContent(const char *name)
 
 void KavraBrowser::loadStarted()
 {
+    // The surface will not show the previous load any more.
+    ++m_loadSerial;
+    m_loadPaint = LoadPaint::None;
     m_pluginWidgets.clear();
     m_loadStatus = LoadStatus();
     // The page going into the history cache keeps its lists; the host's
@@ -507,6 +546,11 @@ void KavraBrowser::loadStarted()
 
 void KavraBrowser::loadFinished(bool ok)
 {
+    // Before the host hears of it: an event or a listener may start the
+    // next load.
+    const quint64 load = ++m_loadSerial;
+    m_loadPaint = LoadPaint::Settling;
+    m_loadOk = ok;
     LoadStatus status = m_loadStatus;
     m_loadStatus = LoadStatus();
     if (!status.known && m_webView) {
@@ -521,6 +565,46 @@ void KavraBrowser::loadFinished(bool ok)
             this, url.constData(), status.httpStatus, status.networkError, errorText.constData());
     });
     m_listeners.notifyAll([ok](IKavraBrowserListener *l) { l->OnLoadFinished(ok); });
+    QMetaObject::invokeMethod(
+        this, [this, load] { settleLoad(load, 1); }, Qt::QueuedConnection);
+}
+
+// When the load's last paint is due. The engine reports what it invalidates
+// through queued repaintRequested calls, some of them posted while the load
+// finishes, so this runs two passes after the load (queued behind them): the
+// first lays the page out, which reports whatever layout was still owed; the
+// second finds everything reported in the pending region. Something pending
+// means the next paint shows the load; nothing pending means the surface
+// already does, once the OnDirty of the last paint (which may still be on
+// its way) has been delivered.
+void KavraBrowser::settleLoad(quint64 load, int hop)
+{
+    if (load != m_loadSerial || m_loadPaint != LoadPaint::Settling)
+        return;
+    // Nobody to tell: nothing is forced, so hosts without an event handler
+    // see the engine do exactly what it did before.
+    if (!m_webView || !m_events.get()) {
+        m_loadPaint = LoadPaint::None;
+        return;
+    }
+    if (hop == 1) {
+        // A hit test lays the frame out first, without changing hover state.
+        page()->mainFrame()->hitTestContent(QPoint(0, 0));
+        QMetaObject::invokeMethod(
+            this, [this, load] { settleLoad(load, 2); }, Qt::QueuedConnection);
+        return;
+    }
+    m_loadPaint = LoadPaint::AwaitingPaint;
+    m_loadPaintTarget = m_webView->paintCount() + (m_webView->pendingRegion().isEmpty() ? 0 : 1);
+    if (m_paintsNotified >= m_loadPaintTarget)
+        deliverLoadPainted();
+}
+
+void KavraBrowser::deliverLoadPainted()
+{
+    m_loadPaint = LoadPaint::None;
+    m_events.deliver(EventsVersion1,
+        [this](IKavraBrowserEvents *events) { events->OnLoadPainted(this, m_loadOk); });
 }
 
 void KavraBrowser::loadProgress(int progress)
@@ -686,6 +770,7 @@ std::string KavraBrowser::ExecuteJavaScript(const char *script)
 {
     if (!m_webView)
         return std::string();
+    const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
     return toUtf8(PageOperations::evaluateWrapped(
         page(), fromLatin1(script), QLatin1String("eval('"), QLatin1String("').toString();")));
@@ -717,6 +802,7 @@ void KavraBrowser::setFullScreenElement(const QWebElement &element, bool copy)
 
 void KavraBrowser::MouseMove(int x, int y, int)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
     m_pointer = QPoint(x, y);
     if (m_webView)
@@ -726,6 +812,7 @@ void KavraBrowser::MouseMove(int x, int y, int)
 
 void KavraBrowser::MouseDown(int x, int y, int)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
     m_mouseButtons = Qt::LeftButton;
     if (m_webView)
@@ -735,6 +822,7 @@ void KavraBrowser::MouseDown(int x, int y, int)
 
 void KavraBrowser::MouseUp(int x, int y, int)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
     if (m_webView)
         PageOperations::sendMouseEvent(
@@ -746,12 +834,14 @@ void KavraBrowser::MouseWheelXY(int deltaX, int deltaY, int)
 {
     if (!m_webView)
         return;
+    const Lifecycle::Scope busy(&m_lifecycle);
     PageOperations::sendWheelEvent(page(), m_pointer, deltaY, Qt::Vertical);
     PageOperations::sendWheelEvent(page(), m_pointer, deltaX, Qt::Horizontal);
 }
 
 void KavraBrowser::MouseWheel(int direction, int delta, int)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     if (m_webView)
         PageOperations::sendWheelEvent(page(), m_pointer, direction, delta);
 }
@@ -760,6 +850,7 @@ void KavraBrowser::KeyDown(int key, int modifiers)
 {
     if (!m_webView)
         return;
+    const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
     // No key opens a drop-down list in this engine; for a host that draws
     // lists, Enter on one does, as on a television's remote.
@@ -771,6 +862,7 @@ void KavraBrowser::KeyDown(int key, int modifiers)
 
 void KavraBrowser::KeyUp(int key, int modifiers)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
     if (m_webView)
         PageOperations::sendKeyEvent(
@@ -825,6 +917,7 @@ void KavraBrowser::InsertText(const char *utf8)
     QString text;
     if (!m_webView || !StringBridge::fromStrictUtf8(utf8, &text) || text.isEmpty())
         return;
+    const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
     PageOperations::sendInputMethodEvent(page(), QString(), text);
 }
@@ -834,6 +927,7 @@ void KavraBrowser::SetCompositionText(const char *utf8)
     QString text;
     if (!m_webView || !StringBridge::fromStrictUtf8(utf8, &text))
         return;
+    const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
     PageOperations::sendInputMethodEvent(page(), text, QString());
 }
@@ -870,6 +964,7 @@ void KavraBrowser::SetEventHandler(IKavraBrowserEvents *events)
 
 void KavraBrowser::AnswerSelectPopup(int popupId, int index)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
     SelectPopups::answer(this, popupId, index);
 }
@@ -924,6 +1019,7 @@ KavraHTMLControl KavraBrowser::HitTest(int x, int y)
 
 void KavraBrowser::MouseClick(int x, int y, int flags)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     // Hit-test first: the click may navigate, move or remove the element, and
     // the host wants to know what the user clicked on.
     const KavraHTMLControl clicked = HitTest(x, y);

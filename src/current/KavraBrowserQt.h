@@ -5,6 +5,7 @@
 #include "EventHandlerSlot.h"
 #include "IKavraBrowser.h"
 #include "IKavraBrowserEvents.h"
+#include "Lifecycle.h"
 #include "ListenerList.h"
 #include "page/SelectPopups.h"
 
@@ -18,6 +19,7 @@
 #include <QVector>
 #include <QWebElement>
 
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -45,8 +47,16 @@ public:
     KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject *parent = nullptr);
     ~KavraBrowser() override;
 
+    // Null after Close, and once given back.
     KavraWebView *webView() const { return m_webView; }
     WebPage *page() const;
+    // What keeps the browser alive while its code is on the stack; the
+    // manager deletes it through this.
+    Lifecycle &lifecycle() { return m_lifecycle; }
+    // The browser is given back (or its manager shut down): its listeners
+    // hear nothing more and the operations answer as after Close at once;
+    // the view goes with the browser.
+    void retire();
     // Renders the element alone (null: the page again); used by plugin widgets.
     void setFullScreenElement(const QWebElement &element, bool copy);
     // The manager whose render host this browser paints through; told when
@@ -177,6 +187,16 @@ protected Q_SLOTS:
     void repaintCollectorChanged();
 
 private:
+    // Listeners hear nothing more and the operations answer as after Close;
+    // the view is kept, not shown, until it is deleted.
+    void silence();
+    // A call that runs the engine again (loading, stopping, history): made at
+    // once, or, from inside a callback of this browser, once the engine's own
+    // work has returned; by then the view may be gone.
+    void engineCall(const std::function<void(KavraWebView *)> &call);
+    // Where a finished load stands on its way to OnLoadPainted.
+    enum class LoadPaint { None, Settling, AwaitingPaint };
+
     // What became of the main frame's current load, for OnLoadStatus.
     struct LoadStatus
     {
@@ -187,7 +207,8 @@ private:
         QString errorText;
     };
 
-    void destroyWebView();
+    void settleLoad(quint64 load, int hop);
+    void deliverLoadPainted();
     void replyFinished(QNetworkReply *reply);
     void cursorChanged();
 
@@ -196,10 +217,13 @@ private:
     void selectPopupShown(const SelectPopupData &popup) override;
     void selectPopupHidden(int popupId) override;
 
+    Lifecycle m_lifecycle;
     KavraWebView *m_webView = nullptr;
+    // A view the browser no longer shows, until it is deleted.
+    QPointer<KavraWebView> m_retiredView;
     QTimer *m_frameTimer = nullptr;
-    ListenerList<IKavraBrowserListener> m_listeners;
-    EventHandlerSlot<IKavraBrowserEvents> m_events;
+    ListenerList<IKavraBrowserListener> m_listeners { &m_lifecycle };
+    EventHandlerSlot<IKavraBrowserEvents> m_events { &m_lifecycle };
     BrowserPageHooks m_pageHooks { m_listeners, this };
     QPointer<BrowserManagerPrivate> m_manager;
     LoadStatus m_loadStatus;
@@ -212,6 +236,15 @@ private:
     KavraJavaScriptObject *m_scriptObject = nullptr;
     QWebElement m_fullScreenElement;
     std::unique_ptr<FpsCounter> m_testCounter;
+    // Counts loads started and finished, so that a queued step of an older
+    // load recognises it is stale.
+    quint64 m_loadSerial = 0;
+    LoadPaint m_loadPaint = LoadPaint::None;
+    bool m_loadOk = false;
+    // The web view's paints whose OnDirty has been delivered, and the one
+    // after whose OnDirty OnLoadPainted comes.
+    quint64 m_paintsNotified = 0;
+    quint64 m_loadPaintTarget = 0;
 };
 
 } // namespace KAVRA

@@ -74,7 +74,7 @@ std::string KavraPluginWidget::GetAttribute(const char *name) const
 
 void KavraPluginWidget::SetAttribute(const char *name, const char *value) const
 {
-    d->element.setAttribute(fromLatin1(name), fromLatin1(value));
+    d->setAttribute(fromLatin1(name), fromLatin1(value));
 }
 
 bool KavraPluginWidget::HasAttribute(const char *name) const

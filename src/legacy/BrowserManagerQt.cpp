@@ -48,6 +48,7 @@ IKavraBrowser *BrowserManager::CreateBrowser()
     d->m_diskCache->setParent(d);
     KavraBrowser *browser = new KavraBrowser(networkAccessManager, d);
     networkAccessManager->setParent(browser->page());
+    d->m_browsers.insert(browser);
     return browser;
 }
 
@@ -55,10 +56,20 @@ void BrowserManager::DestroyBrowser(IKavraBrowser *browser)
 {
     if (!browser)
         return;
-    KavraBrowser *instance = static_cast<KavraBrowser *>(browser);
+    // A pointer twice, or one that was never this manager's browser (an
+    // inspector is deleted through its own destructor), would be deleted
+    // again or as what it is not.
+    KavraBrowser *instance = d->browserOf(browser);
+    if (!instance) {
+        qWarning("KAVRA::BrowserManager::DestroyBrowser: not a browser of this manager, or one"
+                 " destroyed already; nothing done");
+        return;
+    }
+    // From now on no listener can hand it back as a new window.
+    d->m_browsers.remove(instance);
     // From inside a listener call the browser's code is still on the stack:
     // it goes once the call has returned, at the end of this event pass.
-    if (ListenerWalk::walking())
+    if (Lifecycle::inCallback())
         instance->deleteLater();
     else
         delete instance;

@@ -1,6 +1,8 @@
 #include "InspectorBrowser.h"
 
 #include "KavraBrowserQt.h"
+#include "NotImplemented.h"
+#include "page/EngineAdditions.h"
 #include "page/WebPage.h"
 
 using namespace KAVRA;
@@ -8,7 +10,16 @@ using namespace KAVRA;
 InspectorBrowser::InspectorBrowser(KavraBrowser *inspected, bool show)
     : QObject(inspected)
     , m_inspector(inspected->page(), show)
-{ }
+{
+    // A hidden inspector was never finished for this contract: the host
+    // cannot show it later.
+    if (!show)
+        notImplemented("src\\InspectorBrowser", 15, "InspectorBrowser::InspectorBrowser");
+    // Hosts of this contract debug their pages' scripts without the engine
+    // cutting them short. The engine keeps any script time limit the library
+    // set at start (see EngineAdditions).
+    EngineAdditions::setJavaScriptInterruptTimeoutInterval(0);
+}
 
 void InspectorBrowser::Init(int, int, const char *, bool) { }
 void InspectorBrowser::AddListener(IKavraBrowserListener *) { }

@@ -121,7 +121,7 @@ void KavraBrowser::Close()
     m_renderer->detachPage();
     // Closed from inside a listener call, the page may be the one whose
     // signal is on the stack: it goes once the call has returned.
-    if (ListenerWalk::walking()) {
+    if (Lifecycle::inCallback()) {
         // Its script may go on after the callback, asking nobody.
         page->detachHooks();
         page->deleteLater();
@@ -570,8 +570,14 @@ void KavraBrowser::GetScrollPosition(int *x, int *y, int *width, int *height)
 
 KavraHTMLControl KavraBrowser::HitTest(int x, int y)
 {
-    return m_page ? KavraHTMLControl(PageOperations::hitTest(m_page, QPoint(x, y)), true)
-                  : KavraHTMLControl();
+    if (!m_page)
+        return KavraHTMLControl();
+    KavraHTMLControlPrivate *record = PageOperations::hitTest(m_page, QPoint(x, y));
+    // Hosts of this contract follow a remote control's pointer by this line
+    // (the tag as the engine reports it; nothing after the text over no
+    // element).
+    qDebug().noquote() << QLatin1String("Hit test on ") + record->element.tagName();
+    return KavraHTMLControl(record, true);
 }
 
 void KavraBrowser::MouseClick(int x, int y, int flags)

@@ -80,7 +80,7 @@ std::string KavraPluginWidget::GetAttribute(const char *name)
 
 void KavraPluginWidget::SetAttribute(const char *name, const char *value)
 {
-    d->element.setAttribute(fromLatin1(name), fromLatin1(value));
+    d->setAttribute(fromLatin1(name), fromLatin1(value));
 }
 
 bool KavraPluginWidget::HasAttribute(const char *name)

@@ -1,5 +1,6 @@
 #include "LegacyPageHooks.h"
 
+#include "BrowserManagerPrivate.h"
 #include "KavraBrowserQt.h"
 #include "page/WebPage.h"
 
@@ -19,9 +20,13 @@ QWebPage *LegacyPageHooks::newWindowRequested(QWebPage::WebWindowType type, cons
         answer = l->OnNewWindowRequested(modal);
         return answer != nullptr;
     });
-    // Only a browser of this library can show the window (an inspector or a
-    // host's own object cannot), and never the asking one.
-    KavraBrowser *browser = dynamic_cast<KavraBrowser *>(answer);
+    // Only a live browser of the asking browser's own manager can show the
+    // window: the answer is looked up among them before anything of it is
+    // touched, so a destroyed browser, one of another manager, an inspector
+    // or any other object opens nothing. Nor does the asking browser itself,
+    // whose page would be told to replace itself, or a closed one.
+    BrowserManagerPrivate *manager = BrowserManagerPrivate::of(m_browser);
+    KavraBrowser *browser = manager ? manager->browserOf(answer) : nullptr;
     if (!browser || browser == m_browser)
         return nullptr;
     return browser->page();

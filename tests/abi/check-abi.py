@@ -13,8 +13,11 @@ appended one too. So an appended operation is taken out of the new
 description (and reported) before the comparison: whatever difference remains
 fails, inserted and reordered operations among them.
 
-  check-abi.py --baseline FILE --library LIB --headers DIR...         compare
-  check-abi.py --baseline FILE --library LIB --headers DIR... --update  rewrite
+A frozen contract (--frozen, the legacy library's) grows nowhere: there an
+appended operation and a new exported function fail as a removal does.
+
+  check-abi.py --baseline FILE --library LIB --headers DIR... [--frozen]  compare
+  check-abi.py --baseline FILE --library LIB --headers DIR... --update    rewrite
 """
 import argparse
 import os
@@ -32,6 +35,7 @@ import xml.etree.ElementTree as ET
 APPENDABLE = {"IKavraBrowser", "ITimer", "IKavraBrowserEvents"}
 
 ABIDIFF_ERROR = 1 | 2
+ABIDIFF_CHANGE = 4
 ABIDIFF_INCOMPATIBLE = 8
 
 
@@ -129,6 +133,8 @@ def main():
     parser.add_argument("--headers", required=True, nargs="+")
     parser.add_argument("--update", action="store_true",
                         help="rewrite the baseline from the library")
+    parser.add_argument("--frozen", action="store_true",
+                        help="the contract never grows: additions fail too")
     args = parser.parse_args()
 
     require_debug_info(args.library)
@@ -144,7 +150,8 @@ def main():
         dump(args.library, args.headers, current)
         baseline_tree = ET.parse(args.baseline)
         current_tree = ET.parse(current)
-        appended = take_out_appended(baseline_tree.getroot(), current_tree.getroot())
+        appended = [] if args.frozen else take_out_appended(baseline_tree.getroot(),
+                                                             current_tree.getroot())
         current_tree.write(current)
         diff = subprocess.run(["abidiff", args.baseline, current],
                               capture_output=True, text=True)
@@ -162,6 +169,9 @@ def main():
     offending = removed_or_changed(diff.stdout)
     if offending:
         fail("the baseline's interface changed: " + "; ".join(offending))
+    if args.frozen and status & ABIDIFF_CHANGE:
+        fail("the contract is frozen, but the library exports more than the baseline has, "
+             "as listed above")
     if status or appended:
         print("ABI of the baseline kept; the additions above are new. "
               "scripts/update-abi-baseline.sh takes them into the baseline.")

@@ -1,28 +1,16 @@
 // The manager in a host that brings its own application object.
 #include "HostHarness.h"
 #include "RecordingListener.h"
+#include "RenderHost.h"
 
 #include <Kavra.h>
 
 #include <QApplication>
-#include <QGraphicsView>
 #include <QStyle>
 #include <QtTest>
 
 using namespace KAVRA;
 using namespace KAVRA::Test;
-
-namespace {
-
-int renderHostViews()
-{
-    int views = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        views += qobject_cast<QGraphicsView *>(widget) ? 1 : 0;
-    return views;
-}
-
-} // namespace
 
 class tst_HostApp : public QObject
 {
@@ -40,7 +28,7 @@ void tst_HostApp::initializeKeepsTheHostsApplication()
     manager.Initialize(hostArgc(), hostArgv());
     QCOMPARE(QCoreApplication::instance(), app);
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("MediaCentre"));
-    QCOMPARE(renderHostViews(), 0);
+    QCOMPARE(renderHostViews().size(), 0);
     QCOMPARE(QString::fromLatin1(QApplication::style()->metaObject()->className()),
         QStringLiteral("KavraStyle"));
     manager.Shutdown(true);
@@ -51,10 +39,10 @@ void tst_HostApp::createBrowserBuildsTheRenderHostOnFirstNeed()
     HostSession session;
     IKavraBrowser *first = session.createBrowser(320, 240);
     QVERIFY(first);
-    QCOMPARE(renderHostViews(), 1);
+    QCOMPARE(renderHostViews().size(), 1);
     IKavraBrowser *second = session.createBrowser(320, 240);
     QVERIFY(second);
-    QCOMPARE(renderHostViews(), 1);
+    QCOMPARE(renderHostViews().size(), 1);
     // And it paints once the loop runs.
     RecordingListener listener;
     first->AddListener(&listener);

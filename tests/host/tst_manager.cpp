@@ -1,6 +1,7 @@
 // The manager on the path where the library creates the application object.
 #include "HostHarness.h"
 #include "RecordingListener.h"
+#include "RenderHost.h"
 #include "StderrCapture.h"
 #include "TestServer.h"
 
@@ -50,11 +51,7 @@ void tst_Manager::initializeCreatesTheApplication()
     QVERIFY(QDir(dataDir).exists());
 
     // One render host: a hidden, frameless 1280 x 720 view.
-    QList<QGraphicsView *> views;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (QGraphicsView *view = qobject_cast<QGraphicsView *>(widget))
-            views.append(view);
-    }
+    const QList<QGraphicsView *> views = renderHostViews();
     QCOMPARE(views.size(), 1);
     QCOMPARE(views.first()->size(), QSize(1280, 720));
     QVERIFY(views.first()->testAttribute(Qt::WA_DontShowOnScreen));

@@ -236,6 +236,9 @@ void tst_Plugins::attributesAndScript()
     QVERIFY(!movie.HasAttribute("data"));
     QCOMPARE(movie.GetAttribute("src"), std::string("movie.swf"));
     QCOMPARE(movie.GetAttribute("missing"), std::string());
+    movie.SetAttribute("data-state", nullptr);
+    QVERIFY(movie.HasAttribute("data-state"));
+    QCOMPARE(movie.GetAttribute("data-state"), std::string());
     movie.SetAttribute("data-state", "playing");
     QCOMPARE(page.browser->ExecuteJavaScript("document.getElementById('movie').dataset.state"),
         std::string("playing"));

@@ -7,18 +7,42 @@
 
 #include <Kavra.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGraphicsView>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <ctime>
 
 using namespace KAVRA;
 using namespace KAVRA::Test;
 
 namespace {
 
-// The solid fixture's background, rgb(10, 120, 200), as premultiplied BGRA bytes.
-const unsigned char SolidBgra[4] = { 200, 120, 10, 255 };
+// Counts the paint events of the render host's viewport: one per pass of
+// the hidden view, whichever browsers it paints.
+class PassCounter : public QObject
+{
+public:
+    PassCounter()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (QGraphicsView *view = qobject_cast<QGraphicsView *>(widget))
+                view->viewport()->installEventFilter(this);
+        }
+    }
+    int passes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        passes += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -33,6 +57,9 @@ private Q_SLOTS:
     void surfaceIsCappedByTheRenderHost();
     void resizeKeepsTheSurface();
     void onlyTheChangedBrowserIsNotified();
+    void animationReachesTheHostAtFrameRate();
+    void idleBrowserStaysIdle();
+    void oneViewPassPerChangeWithTheSamePixels();
     void thumbnailIsAScaledJpeg();
     void thumbnailFailureIsReported();
 };
@@ -182,6 +209,149 @@ void tst_Rendering::onlyTheChangedBrowserIsNotified()
     });
     QVERIFY(ok);
     QCOMPARE(rightListener.count("OnDirty"), rightDirtyBefore);
+}
+
+void tst_Rendering::animationReachesTheHostAtFrameRate()
+{
+    // A 50 ms blind sleep after every idle pass capped this at 20 per second.
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(dataUrl("animated.html").c_str());
+    QElapsedTimer window;
+    int dirtyAtStart = 0;
+    int dirtyInWindow = 0;
+    QVERIFY(session.runUntil([&] {
+        if (!window.isValid()) {
+            if (listener.count("OnDirty") == 0)
+                return false;
+            window.start();
+            dirtyAtStart = listener.count("OnDirty");
+            return false;
+        }
+        dirtyInWindow = listener.count("OnDirty") - dirtyAtStart;
+        return window.elapsed() >= 1000;
+    }));
+    QVERIFY2(dirtyInWindow * 1000 > 25 * window.elapsed(),
+        qPrintable(QStringLiteral("%1 OnDirty in %2 ms").arg(dirtyInWindow).arg(window.elapsed())));
+}
+
+void tst_Rendering::idleBrowserStaysIdle()
+{
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(dataUrl("solid.html").c_str());
+    // Once the page has painted and then been quiet for a while, a quiet
+    // half second inside RunEventLoop: no paint reaches the host, and the
+    // waiting loop does not spin.
+    QuietWatch quiet(listener);
+    QElapsedTimer window;
+    int dirtyAtStart = 0;
+    int dirtyInWindow = 0;
+    qint64 cpuAtStart = 0;
+    qint64 cpuInWindow = 0;
+    const auto cpuMs = [] {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    };
+    QVERIFY(session.runUntil([&] {
+        if (!window.isValid()) {
+            if (listener.count("OnLoadFinished") == 0 || listener.count("OnDirty") == 0
+                || !quiet.reached())
+                return false;
+            window.start();
+            dirtyAtStart = listener.count("OnDirty");
+            cpuAtStart = cpuMs();
+        }
+        dirtyInWindow = listener.count("OnDirty") - dirtyAtStart;
+        cpuInWindow = cpuMs() - cpuAtStart;
+        return window.elapsed() >= 500;
+    }));
+    QCOMPARE(dirtyInWindow, 0);
+    QVERIFY2(cpuInWindow < window.elapsed() / 2,
+        qPrintable(QStringLiteral("%1 ms CPU in %2 ms").arg(cpuInWindow).arg(window.elapsed())));
+}
+
+void tst_Rendering::oneViewPassPerChangeWithTheSamePixels()
+{
+    // Each state of the page is reached by a small change in one browser and
+    // painted in full by a fresh load in another: the surfaces must agree to
+    // the byte, and each change must cost exactly one pass of the view.
+    const int States = 4;
+    const int QuietMs = 150;
+    HostSession session;
+    IKavraBrowser *changed = session.createBrowser(320, 240);
+    // After the first browser: a second session builds its render host then.
+    PassCounter counter;
+    RecordingListener changedListener;
+    changed->AddListener(&changedListener);
+    changed->LoadURL(dataUrl("boxes.html").c_str());
+    IKavraBrowser *reference = nullptr;
+    RecordingListener referenceListener;
+
+    QList<QByteArray> incremental, full;
+    QVector<int> passesPerChange, dirtyPerChange;
+    int state = 0;
+    int passesAtChange = 0, dirtyAtChange = 0;
+    QuietWatch changedQuiet(changedListener, QuietMs), referenceQuiet(referenceListener, QuietMs);
+    // Calls act once the browser has painted and then stayed quiet.
+    const auto settled = [](RecordingListener &listener, QuietWatch &quiet) {
+        return listener.count("OnLoadFinished") > 0 && listener.count("OnDirty") > 0
+            && quiet.reached();
+    };
+    QVERIFY(session.runUntil(
+        [&] {
+            if (state <= States) {
+                if (!settled(changedListener, changedQuiet))
+                    return false;
+                if (state > 0) {
+                    passesPerChange << counter.passes - passesAtChange;
+                    dirtyPerChange << changedListener.count("OnDirty") - dirtyAtChange;
+                    incremental << surfaceBytes(changed);
+                }
+                if (++state > States)
+                    return false;
+                passesAtChange = counter.passes;
+                dirtyAtChange = changedListener.count("OnDirty");
+                changed->ExecuteJavaScript(QByteArray("show(" + QByteArray::number(state) + ")"));
+                return false;
+            }
+            if (!reference) {
+                reference = session.createBrowser(320, 240);
+                reference->AddListener(&referenceListener);
+            } else if (settled(referenceListener, referenceQuiet)) {
+                full << surfaceBytes(reference);
+                referenceListener.clear();
+                referenceQuiet.restart();
+            } else if (referenceListener.count("OnLoadStarted") > 0) {
+                return false;
+            }
+            if (full.size() == States)
+                return true;
+            const std::string url = dataUrl("boxes.html") + "#" + std::to_string(full.size() + 1);
+            reference->LoadURL(url.c_str());
+            return false;
+        },
+        30000));
+    const auto text = [](const QVector<int> &counts) {
+        QStringList items;
+        for (int count : counts)
+            items << QString::number(count);
+        return items.join(QLatin1Char(' '));
+    };
+    QVERIFY2(passesPerChange == QVector<int>(States, 1), qPrintable(text(passesPerChange)));
+    QVERIFY2(dirtyPerChange == QVector<int>(States, 1), qPrintable(text(dirtyPerChange)));
+    QCOMPARE(full.size(), States);
+    for (int i = 0; i < States; ++i) {
+        QVERIFY(!incremental[i].isEmpty());
+        QVERIFY2(incremental[i] == full[i], qPrintable(QStringLiteral("state %1").arg(i + 1)));
+        if (i > 0)
+            QVERIFY2(incremental[i] != incremental[i - 1], "a change that changed no pixel");
+    }
 }
 
 void tst_Rendering::thumbnailIsAScaledJpeg()

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void zeroIntervalSingleShotFiresOnce();
     void disposeFromInsideOwnCallback();
     void disposeNullDoesNothing();
+    void firesAtItsRateInsideRunEventLoop();
 };
 
 void tst_Timers::repeatingTimerRunsFromStartToStop()
@@ -136,6 +137,25 @@ void tst_Timers::disposeNullDoesNothing()
     HostSession session;
     session.manager().DisposeTimer(nullptr);
     pumpFor(session.manager(), 10);
+}
+
+void tst_Timers::firesAtItsRateInsideRunEventLoop()
+{
+    // The loop waits for the next due timer, not a blind 50 ms: a 10 ms timer
+    // fires about 100 times a second (a blind sleep allowed at most 20).
+    HostSession session;
+    Counter counter;
+    ITimer *timer = session.manager().CreateTimer(count, 10, false, &counter);
+    QElapsedTimer clock;
+    timer->Start();
+    clock.start();
+    QVERIFY(session.runUntil([&] { return clock.elapsed() >= 1000; }, 5000));
+    const qint64 elapsed = clock.elapsed();
+    timer->Stop();
+    session.manager().DisposeTimer(timer);
+    session.manager().PumpEvents();
+    QVERIFY2(counter.firings * 1000 >= 60 * elapsed,
+        qPrintable(QStringLiteral("%1 firings in %2 ms").arg(counter.firings).arg(elapsed)));
 }
 
 KAVRA_HOST_TEST_MAIN(tst_Timers)

@@ -125,6 +125,8 @@ bool loadAndWait(
     return finished && listener.has("OnLoadFinished(1)");
 }
 
+const unsigned char SolidBgra[4] = { 200, 120, 10, 255 };
+
 bool pixelIs(IKavraBrowser *browser, int x, int y, const unsigned char *bgra)
 {
     const unsigned char *data = browser->GetSurfaceData();

@@ -8,6 +8,7 @@
 #include <BrowserManager.h>
 #include <IKavraBrowser.h>
 
+#include <QByteArray>
 #include <QObject>
 
 #include <functional>
@@ -74,6 +75,12 @@ bool loadAndWait(
 // Whether the surface pixel at (x, y) holds exactly these four bytes (blue,
 // green, red, alpha); false while there is no surface.
 bool pixelIs(IKavraBrowser *browser, int x, int y, const unsigned char *bgra);
+// A copy of the surface's rows (stride times the surface's height in bytes);
+// empty while there is no surface. Current contract only (GetSurfaceSize).
+QByteArray surfaceBytes(IKavraBrowser *browser);
+
+// The background of solid.html, rgb(10, 120, 200), as premultiplied BGRA bytes.
+extern const unsigned char SolidBgra[4];
 
 // main() for host tests: a fresh data directory per process, a headless
 // platform unless one was chosen, and no Qt application object yet (the

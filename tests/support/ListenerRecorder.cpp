@@ -158,5 +158,21 @@ void ListenerRecorder::OnJavaScriptConsoleMessage(
         text(message) + "," + std::to_string(lineNumber) + "," + text(sourceId));
 }
 
+QuietWatch::QuietWatch(const ListenerRecorder &listener, int quietMs)
+    : m_listener(listener)
+    , m_quietMs(quietMs)
+{ }
+
+bool QuietWatch::reached()
+{
+    const int dirty = m_listener.count("OnDirty");
+    if (m_dirty < 0 || dirty != m_dirty) {
+        m_dirty = dirty;
+        m_clock.start();
+        return false;
+    }
+    return m_clock.elapsed() >= m_quietMs;
+}
+
 } // namespace Test
 } // namespace KAVRA

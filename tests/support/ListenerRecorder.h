@@ -10,6 +10,8 @@
 #include <KavraHTMLControl.h>
 #include <KavraPluginWidget.h>
 
+#include <QElapsedTimer>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,6 +78,23 @@ protected:
 private:
     std::string m_label;
     std::vector<std::string> *m_journal;
+};
+
+// Tells, when asked between passes, whether the listener has had no OnDirty
+// for a while: the page has stopped painting. Each OnDirty restarts the wait.
+class QuietWatch
+{
+public:
+    explicit QuietWatch(const ListenerRecorder &listener, int quietMs = 300);
+    bool reached();
+    // Forgets the wait, for the next page.
+    void restart() { m_dirty = -1; }
+
+private:
+    const ListenerRecorder &m_listener;
+    int m_quietMs;
+    int m_dirty = -1;
+    QElapsedTimer m_clock;
 };
 
 } // namespace Test

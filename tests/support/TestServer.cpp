@@ -7,6 +7,10 @@
 #include <QHostAddress>
 #include <QMimeDatabase>
 #include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
 
 namespace KAVRA {
 namespace Test {
@@ -40,6 +44,22 @@ TestServer::TestServer(QObject *parent)
 
 TestServer::~TestServer()
 {
+    if (m_thread) {
+        // Back to this thread, with every connection gone, before the
+        // thread stops.
+        QThread *here = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            this,
+            [this, here] {
+                close();
+                qDeleteAll(findChildren<QTcpSocket *>());
+                moveToThread(here);
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread->quit();
+        m_thread->wait();
+        delete m_thread;
+    }
     close();
 }
 
@@ -62,6 +82,22 @@ bool TestServer::start()
         return false;
     }
     return listen(QHostAddress::LocalHost, 0);
+}
+
+bool TestServer::startInThread()
+{
+    if (!QCoreApplication::instance() || parent()) {
+        qWarning("TestServer: a threaded server needs the application object and no parent");
+        return false;
+    }
+    m_thread = new QThread;
+    moveToThread(m_thread);
+    m_thread->start();
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        this, [this, &listening] { listening = listen(QHostAddress::LocalHost, 0); },
+        Qt::BlockingQueuedConnection);
+    return listening;
 }
 
 QByteArray TestServer::url(const QByteArray &path) const
@@ -148,10 +184,41 @@ void TestServer::readFrom(QTcpSocket *socket)
         for (const auto &header : response.headers)
             reply += header.first + ": " + header.second + "\r\n";
         reply += "\r\n";
-        if (request.method != "HEAD")
-            reply += response.body;
-        socket->write(reply);
+        const QByteArray path = request.path.split('?').first();
+        const bool withBody = request.method != "HEAD";
+        auto send = [this, socket, reply, response, path, withBody] {
+            socket->write(reply);
+            if (!withBody)
+                return;
+            if (response.pieceBytes > 0) {
+                sendPaced(socket, path, response);
+            } else {
+                socket->write(response.body);
+                m_bodyBytesSent[path] += response.body.size();
+            }
+        };
+        if (response.delayMs > 0)
+            QTimer::singleShot(response.delayMs, socket, send);
+        else
+            send();
     }
+}
+
+void TestServer::sendPaced(QTcpSocket *socket, const QByteArray &path, const HttpResponse &response)
+{
+    QTimer *timer = new QTimer(socket);
+    const std::shared_ptr<int> offset = std::make_shared<int>(0);
+    const QByteArray body = response.body;
+    const int piece = response.pieceBytes;
+    connect(timer, &QTimer::timeout, socket, [this, socket, timer, offset, body, piece, path] {
+        const QByteArray next = body.mid(*offset, piece);
+        socket->write(next);
+        *offset += next.size();
+        m_bodyBytesSent[path] += next.size();
+        if (*offset >= body.size())
+            timer->deleteLater();
+    });
+    timer->start(response.pieceIntervalMs);
 }
 
 HttpResponse TestServer::respond(const HttpRequest &request)

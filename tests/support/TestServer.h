@@ -14,6 +14,7 @@
 #include <functional>
 
 class QTcpSocket;
+class QThread;
 
 namespace KAVRA {
 namespace Test {
@@ -32,6 +33,12 @@ struct HttpResponse
     QByteArray contentType = "text/html; charset=utf-8";
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // A body sent in pieces of this many bytes, one piece per interval, as
+    // a slow server sends it; 0 sends it at once.
+    int pieceBytes = 0;
+    int pieceIntervalMs = 0;
+    // The answer is written this long after the request was read.
+    int delayMs = 0;
 
     static HttpResponse html(const QByteArray &body);
     static HttpResponse redirect(const QByteArray &location, int status = 302);
@@ -52,6 +59,11 @@ public:
     // A loopback port that refuses connections: bound once, then released;
     // 0 when none could be bound.
     static quint16 closedPort();
+    // The same, but served from a thread of its own, as by a server in
+    // another process: answers arrive while the library's loop runs or
+    // waits, not in turns with it. Set the routes first; requests() belongs
+    // to that thread.
+    bool startInThread();
     quint16 port() const { return serverPort(); }
     // "http://127.0.0.1:PORT" + path ("https://" for a TLS server)
     QByteArray url(const QByteArray &path) const;
@@ -63,6 +75,8 @@ public:
     // The requests whose path (without query) is the given one.
     QList<HttpRequest> requestsFor(const QByteArray &path) const;
     void clearRequests() { m_requests.clear(); }
+    // Body bytes written so far for the path (without query), paced or not.
+    qint64 bodyBytesSent(const QByteArray &path) const { return m_bodyBytesSent.value(path); }
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;
@@ -73,10 +87,13 @@ protected:
 private:
     void readFrom(QTcpSocket *socket);
     HttpResponse respond(const HttpRequest &request);
+    void sendPaced(QTcpSocket *socket, const QByteArray &path, const HttpResponse &response);
 
     QHash<QByteArray, std::function<HttpResponse(const HttpRequest &)>> m_routes;
     QList<HttpRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    QHash<QByteArray, qint64> m_bodyBytesSent;
+    QThread *m_thread = nullptr;
 };
 
 } // namespace Test

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void maximumSize_data();
     void maximumSize();
     void wrapperForwardsAndLeavesTheCacheAlone();
+    void bodyBeingStoredStaysWithItsCache_data();
+    void bodyBeingStoredStaysWithItsCache();
 };
 
 void tst_CacheRegistry::oneCachePerDirectoryText()
@@ -63,7 +65,7 @@ void tst_CacheRegistry::wrapperForwardsAndLeavesTheCacheAlone()
     QSharedPointer<QNetworkDiskCache> cache = CacheRegistry::cacheFor(dir.path(), 10);
     QWeakPointer<QNetworkDiskCache> watch = cache;
     {
-        CacheWrapper wrapper(cache.data());
+        CacheWrapper wrapper(cache);
         QCOMPARE(
             QString::fromLatin1(wrapper.metaObject()->className()), QStringLiteral("CacheWrapper"));
         QNetworkCacheMetaData meta;
@@ -81,6 +83,49 @@ void tst_CacheRegistry::wrapperForwardsAndLeavesTheCacheAlone()
         QVERIFY(!cache->metaData(meta.url()).isValid());
     }
     QVERIFY(!watch.isNull());
+}
+
+void tst_CacheRegistry::bodyBeingStoredStaysWithItsCache_data()
+{
+    QTest::addColumn<bool>("completes");
+    QTest::newRow("reply completes") << true;
+    QTest::newRow("reply fails") << false;
+}
+
+void tst_CacheRegistry::bodyBeingStoredStaysWithItsCache()
+{
+    QFETCH(bool, completes);
+    QTemporaryDir firstDir, secondDir;
+    QSharedPointer<QNetworkDiskCache> first = CacheRegistry::cacheFor(firstDir.path(), 10);
+    const QWeakPointer<QNetworkDiskCache> watch = first;
+    CacheWrapper wrapper(first);
+    QNetworkCacheMetaData meta;
+    meta.setUrl(QUrl(QStringLiteral("http://127.0.0.1/body")));
+    meta.setSaveToDisk(true);
+    QIODevice *device = wrapper.prepare(meta);
+    QVERIFY(device);
+    device->write("first half, ");
+
+    // The browser switches caches and lets go of the first one while the
+    // body is still coming in.
+    const QSharedPointer<QNetworkDiskCache> second = CacheRegistry::cacheFor(secondDir.path(), 10);
+    wrapper.setTarget(second);
+    first.reset();
+    QVERIFY(!watch.isNull());
+    device->write("second half");
+    if (completes)
+        wrapper.insert(device);
+    else
+        QVERIFY(wrapper.remove(meta.url()));
+
+    QVERIFY(!second->metaData(meta.url()).isValid());
+    QVERIFY(watch.isNull());
+    // What the first cache kept is the whole body or nothing.
+    const QSharedPointer<QNetworkDiskCache> reopened = CacheRegistry::cacheFor(firstDir.path(), 10);
+    QScopedPointer<QIODevice> stored(reopened->data(meta.url()));
+    QCOMPARE(stored.isNull(), !completes);
+    if (completes)
+        QCOMPARE(stored->readAll(), QByteArray("first half, second half"));
 }
 
 KAVRA_UNIT_TEST_MAIN(tst_CacheRegistry)

@@ -61,7 +61,8 @@ void tst_EngineAdditions::interruptIntervalIsFixedAtTheStart()
     }
     QCOMPARE(EngineAdditions::javaScriptInterruptTimeoutInterval(), 0u);
 
-    // From now on the interval is fixed.
+    // From now on the interval is fixed: neither another one nor the 0 an
+    // inspector of the older contract asks for changes it.
     EngineAdditions::setJavaScriptInterruptTimeoutInterval(100);
     QCOMPARE(EngineAdditions::javaScriptInterruptTimeoutInterval(), 0u);
 }

@@ -14,6 +14,10 @@ private Q_SLOTS:
     void notifyAllInOrderWithDuplicates();
     void removeTakesEveryOccurrence();
     void changesDuringWalkWaitForNextEvent();
+    void removedDuringWalkIsNotCalledLaterInIt_data();
+    void removedDuringWalkIsNotCalledLaterInIt();
+    void nullIsRefused();
+    void endedOwnerStopsTheWalk();
     void untilFalse();
     void lastAnswer();
     void firstTrue_data();
@@ -21,7 +25,7 @@ private Q_SLOTS:
     void firstAnswer();
     void firstAccepted_data();
     void firstAccepted();
-    void walkingIsVisibleInsideCallbacks();
+    void ownerIsBusyDuringAWalk();
 };
 
 void tst_ListenerList::notifyAllInOrderWithDuplicates()
@@ -69,6 +73,75 @@ void tst_ListenerList::changesDuringWalkWaitForNextEvent()
     list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadFinished(false); });
     QCOMPARE(
         journal, (std::vector<std::string> { "b:OnLoadFinished(0)", "late:OnLoadFinished(0)" }));
+}
+
+void tst_ListenerList::removedDuringWalkIsNotCalledLaterInIt_data()
+{
+    // Each way of combining answers walks on its own.
+    QTest::addColumn<QString>("walk");
+    for (const char *walk :
+        { "notifyAll", "untilFalse", "lastAnswer", "firstTrue", "firstAccepted" })
+        QTest::newRow(walk) << QString::fromLatin1(walk);
+}
+
+void tst_ListenerList::removedDuringWalkIsNotCalledLaterInIt()
+{
+    QFETCH(QString, walk);
+    std::vector<std::string> journal;
+    RecordingListener a("a", &journal), b("b", &journal), c("c", &journal);
+    ListenerList<IKavraBrowserListener> list;
+    list.add(&a);
+    list.add(&b);
+    list.add(&c);
+    list.add(&b);
+    // a takes b out, both of its places, before the walk reaches them.
+    a.onCall = [&](const std::string &) { list.remove(&b); };
+    if (walk == QLatin1String("notifyAll"))
+        list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
+    else if (walk == QLatin1String("untilFalse"))
+        list.untilFalse([](IKavraBrowserListener *l) { return l->OnDownloadRequested(); });
+    else if (walk == QLatin1String("lastAnswer"))
+        list.lastAnswer([](IKavraBrowserListener *l) { return l->OnScriptCommand("x"); });
+    else if (walk == QLatin1String("firstTrue"))
+        list.firstTrue([](IKavraBrowserListener *l) { return l->OnJavaScriptConfirm("x"); });
+    else {
+        std::string answer;
+        list.firstAccepted([](IKavraBrowserListener *l,
+                               bool &accept) { return l->OnJavaScriptPrompt("x", "d", accept); },
+            answer);
+    }
+    QCOMPARE(journal.size(), size_t(2));
+    QCOMPARE(journal.at(0).substr(0, 2), std::string("a:"));
+    QCOMPARE(journal.at(1).substr(0, 2), std::string("c:"));
+    // The holes are gone once the walk is over.
+    QCOMPARE(list.count(), 2);
+    QVERIFY(!list.reaches(&b));
+}
+
+void tst_ListenerList::nullIsRefused()
+{
+    RecordingListener a;
+    ListenerList<IKavraBrowserListener> list;
+    QVERIFY(!list.add(nullptr));
+    QVERIFY(list.add(&a));
+    QCOMPARE(list.count(), 1);
+    list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
+    QCOMPARE(a.count("OnLoadStarted"), 1);
+}
+
+void tst_ListenerList::endedOwnerStopsTheWalk()
+{
+    Lifecycle owner;
+    RecordingListener a, b;
+    ListenerList<IKavraBrowserListener> list(&owner);
+    list.add(&a);
+    list.add(&b);
+    a.onCall = [&](const std::string &) { owner.end(); };
+    list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
+    QCOMPARE(a.count("OnLoadStarted"), 1);
+    QCOMPARE(b.count("OnLoadStarted"), 0);
+    list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
+    QCOMPARE(a.count("OnLoadStarted"), 1);
 }
 
 void tst_ListenerList::untilFalse()
@@ -190,17 +263,23 @@ void tst_ListenerList::firstAccepted()
     }
 }
 
-void tst_ListenerList::walkingIsVisibleInsideCallbacks()
+void tst_ListenerList::ownerIsBusyDuringAWalk()
 {
+    Lifecycle owner;
     RecordingListener a;
-    ListenerList<IKavraBrowserListener> list;
+    ListenerList<IKavraBrowserListener> list(&owner);
     list.add(&a);
-    bool inside = false;
-    a.onCall = [&](const std::string &) { inside = ListenerWalk::walking(); };
-    QVERIFY(!ListenerWalk::walking());
+    bool busy = false;
+    bool inCallback = false;
+    a.onCall = [&](const std::string &) {
+        busy = owner.busy();
+        inCallback = Lifecycle::inCallback();
+    };
     list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
-    QVERIFY(inside);
-    QVERIFY(!ListenerWalk::walking());
+    QVERIFY(busy);
+    QVERIFY(inCallback);
+    QVERIFY(!owner.busy());
+    QVERIFY(!Lifecycle::inCallback());
 }
 
 KAVRA_UNIT_TEST_MAIN(tst_ListenerList)

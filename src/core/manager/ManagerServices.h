@@ -23,7 +23,8 @@ QString storagePath(const QString &name);
 // "KavraBrowser" is made over the host's arguments (the count of the first
 // such call is kept for good: the application refers to it for its whole
 // life), on the offscreen platform when no display is there and the host
-// chose no platform itself; *created then tells so.
+// chose no platform itself (through the application's own arguments: the
+// environment is left alone); *created then tells so.
 QCoreApplication *application(int argc, char **argv, bool *created);
 
 // The cookie jar over the file "cookies" and the disk cache over the folder
@@ -33,27 +34,42 @@ QNetworkDiskCache *createDiskCache(QObject *owner);
 
 // Runs what is pending, including deletions deferred from the host's own
 // code outside any event: Qt 5 holds those back until an event loop runs,
-// and a host that only pumps never runs one. Returns whether anything ran.
+// and a host that only pumps never runs one. Work a Lifecycle parked runs as
+// the pass starts. Returns whether anything ran.
 bool processPendingEvents();
+
+// Blocks until the next event or due timer, at most 50 ms (the longest a
+// running loop goes without looking whether to stop), and runs what woke it,
+// deferred deletions included: a 33 ms frame or a host timer fires when it
+// is due, not at the end of a blind sleep.
+void waitForWork();
 
 } // namespace ManagerServices
 } // namespace KAVRA
 
 // The manager handle's special members, alike in every contract: the
-// constructor makes the state, the destructor deletes what the handle still
-// holds, assignment shares the other handle's state. Expand inside namespace
-// KAVRA, in the manager's source file.
+// constructor makes the state, the destructor lets go of the handle's
+// reference, assignment shares the other handle's state. Handles count
+// their references: the state goes with the last one (two handles deleting
+// one state freed it twice). BrowserManagerPrivate provides acquire() and
+// a static release(d) that takes null. Expand inside namespace KAVRA, in
+// the manager's source file.
 #define KAVRA_BROWSER_MANAGER_HANDLE_MEMBERS()                                                     \
     BrowserManager::BrowserManager()                                                               \
         : d(new BrowserManagerPrivate)                                                             \
     { }                                                                                            \
     BrowserManager::~BrowserManager()                                                              \
     {                                                                                              \
-        delete d;                                                                                  \
+        BrowserManagerPrivate::release(d);                                                         \
     }                                                                                              \
     BrowserManager &BrowserManager::operator=(const BrowserManager &other)                         \
     {                                                                                              \
-        d = other.d;                                                                               \
+        if (other.d != d) {                                                                        \
+            if (other.d)                                                                           \
+                other.d->acquire();                                                                \
+            BrowserManagerPrivate::release(d);                                                     \
+            d = other.d;                                                                           \
+        }                                                                                          \
         return *this;                                                                              \
     }
 

@@ -20,7 +20,8 @@ void showFullscreen(QWebElement &element, bool fullScreen, void *pluginHandle);
 // longer than that is ended (0: never). The engine has one interval for the
 // whole process, taken when it starts (startEngine) and fixed from then on:
 // set before, it is the interval the engine starts with; set after, it has
-// no effect.
+// no effect, so a developer aid opened later (the legacy inspector asks for
+// 0 each time) cannot switch off a limit a host relies on.
 void setJavaScriptInterruptTimeoutInterval(unsigned int milliseconds);
 // The interval in force once the engine has started (0 when it runs without
 // one), before that the one it will start with.

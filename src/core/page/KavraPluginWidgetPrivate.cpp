@@ -44,6 +44,11 @@ bool KavraPluginWidgetPrivate::hasAttribute(const QString &name) const
     return false;
 }
 
+void KavraPluginWidgetPrivate::setAttribute(const QString &name, const QString &value)
+{
+    element.setAttribute(name, value.isNull() ? QString(QLatin1String("")) : value);
+}
+
 QString KavraPluginWidgetPrivate::tagName() const
 {
     return element.tagName();

@@ -26,6 +26,9 @@ public:
     QString attribute(const QString &name) const;
     // Names compare without regard to case.
     bool hasAttribute(const QString &name) const;
+    // A null value sets the empty value: the engine would remove the
+    // attribute.
+    void setAttribute(const QString &name, const QString &value);
     QString tagName() const;
     QString mimeType() const;
     // Focus on the element, or, when false, back on the page's main frame.

@@ -2,6 +2,7 @@
 
 #include "KavraHTMLControlPrivate.h"
 #include "ScriptWatchdog.h"
+#include "WebPage.h"
 #include "network/CacheRegistry.h"
 #include "network/CacheWrapper.h"
 #include "network/CookieJar.h"
@@ -78,8 +79,7 @@ QSharedPointer<QNetworkDiskCache> setCacheDirectory(
     QWebPage *page, const QString &directory, int maxSizeMB)
 {
     const QSharedPointer<QNetworkDiskCache> cache = CacheRegistry::cacheFor(directory, maxSizeMB);
-    // The manager deletes the wrapper it held before.
-    page->networkAccessManager()->setCache(new CacheWrapper(cache.data()));
+    CacheWrapper::attach(page->networkAccessManager(), cache);
     return cache;
 }
 
@@ -163,6 +163,10 @@ void sendMouseEvent(QWebPage *page, QEvent::Type type, const QPoint &point, Qt::
     Qt::MouseButtons buttons)
 {
     const ScriptWatchdog::EngineCall engine(page);
+    if (WebPage *webPage = qobject_cast<WebPage *>(page)) {
+        webPage->sendMouseEvent(type, point, button, buttons);
+        return;
+    }
     QMouseEvent event(type, QPointF(point), button, buttons, Qt::NoModifier);
     page->event(&event);
 }

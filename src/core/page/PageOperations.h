@@ -61,7 +61,8 @@ void clearCookies(QWebPage *page);
 QString metaContent(QWebPage *page, const QString &name);
 
 // Input, with the buttons the event reports and those held after it; points
-// in view coordinates.
+// in view coordinates. Mouse events of a WebPage go through its drag
+// handling (a drag never enters the platform's drag loop).
 void sendMouseEvent(QWebPage *page, QEvent::Type type, const QPoint &point, Qt::MouseButton button,
     Qt::MouseButtons buttons);
 void sendWheelEvent(QWebPage *page, const QPoint &point, int delta, Qt::Orientation orientation);

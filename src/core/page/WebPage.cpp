@@ -118,9 +118,17 @@ QWebPage *WebPage::createWindow(WebWindowType type, const QUrl &url)
     return m_hooks->newWindowRequested(type, url);
 }
 
+void WebPage::sendMouseEvent(
+    QEvent::Type type, const QPoint &point, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    m_pointerDrag.send(this, type, point, button, buttons);
+}
+
 bool WebPage::acceptNavigationRequest(
     QWebFrame *frame, const QNetworkRequest &request, NavigationType type)
 {
+    if (m_pointerDrag.dropping())
+        return false;
     if (m_options.reportNavigation && type != NavigationTypeOther)
         m_hooks->navigationRequested();
     const bool accepted = QWebPage::acceptNavigationRequest(frame, request, type);

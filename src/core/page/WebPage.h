@@ -1,6 +1,8 @@
 #ifndef KAVRA_WEBPAGE_H
 #define KAVRA_WEBPAGE_H
 
+#include "PointerDrag.h"
+
 #include <QPointer>
 #include <QUrl>
 #include <QWebPage>
@@ -29,7 +31,8 @@ struct PageOptions
 // and the user agent from a stored text, and hands every other question to
 // its hooks, which each deliverable implements over its own listeners. It
 // holds no policy of its own. Its plugin factory is a PluginDetector, which
-// announces the plugins the host renders.
+// announces the plugins the host renders; its PointerDrag turns drags of the
+// host's pointer into the page's drag and drop events.
 class WebPage : public QWebPage
 {
     Q_OBJECT
@@ -43,6 +46,11 @@ public:
     // opens, nothing is reported. For a page that lives on after its
     // browser closed, until the engine call in progress has returned.
     void detachHooks();
+
+    // The host's pointer: presses, releases and moves, with drags taken over
+    // so that no platform drag loop waits for a real pointer.
+    void sendMouseEvent(
+        QEvent::Type type, const QPoint &point, Qt::MouseButton button, Qt::MouseButtons buttons);
 
     // A null text brings the engine's default back; an empty one is sent as is.
     void setUserAgent(const QString &userAgent) { m_userAgent = userAgent; }
@@ -88,6 +96,7 @@ private:
     PageOptions m_options;
     QString m_userAgent;
     QUrl m_mainFrameRequestUrl;
+    PointerDrag m_pointerDrag;
     // A user's press allows one new window, whatever the script it runs
     // asks for; the catcher of that window, while it lives.
     bool m_windowGranted = false;

@@ -24,26 +24,31 @@ class IKavraBrowser;
 ///
 /// All operations run on the library's thread. A listener, events or timer
 /// callback may call every operation but Initialize; operations that would
-/// delete a browser or the manager's state while its code is on the stack
-/// defer that part until the callback has returned, as each says.
+/// delete a browser or the manager's state while library code is on the
+/// stack defer that part to a later event pass, as each says.
 class KAVRA_EXPORT BrowserManager
 {
 public:
     /// Makes the manager's state and nothing else; no Qt object exists yet.
     BrowserManager();
-    /// Deletes the manager's state at once if Shutdown did not (its browsers
-    /// with it).
+    /// Lets go of the manager's state. The last handle sharing it deletes it
+    /// if no Shutdown did (its browsers with it): at once, or from inside a
+    /// callback on a later pass.
     ~BrowserManager();
-    /// Shares the other handle's state; only one of them may shut it down.
-    /// Hosts keep exactly one handle.
+    /// Shares the other handle's state (counted references: this handle lets
+    /// go of its own). Either handle works, a Shutdown through either shuts
+    /// the manager down for both, and the state goes with the last of them.
     BrowserManager &operator=(const BrowserManager &other);
 
-    /// Sets the library up; call it once, outside any callback, before any
-    /// other operation. When the process has no Qt application object, it
+    /// Sets the library up; call it once, outside any callback (from inside
+    /// one it is refused with a warning), before any other operation. It
+    /// does nothing after Shutdown. When the process has no Qt application
+    /// object, it
     /// creates a QApplication from argc and argv (which must outlive the
     /// manager; Qt keeps them), names it "KavraBrowser" and builds the render
     /// host. With no display and no platform chosen by the host (-platform,
-    /// QT_QPA_PLATFORM) that application uses Qt's offscreen platform. A host
+    /// QT_QPA_PLATFORM) that application uses Qt's offscreen platform,
+    /// chosen on its own command line: the environment is not changed. A host
     /// that brought its own QApplication keeps its name and platform, but
     /// this changes it process-wide all the same: it installs the library's
     /// own application style (QApplication::setStyle), makes Qt's network
@@ -55,35 +60,41 @@ public:
     void Initialize(int argc, char **argv);
     /// A new browser, owned by the manager until DestroyBrowser; the host
     /// calls its IKavraBrowser::Init next. Null, with a warning, before
-    /// Initialize, after Shutdown, or when the application object is not a
-    /// QApplication. Browsers share the manager's cookie jar unless Init gives
-    /// them one of their own. Safe inside callbacks.
+    /// Initialize, after Shutdown (through any handle sharing the state), or
+    /// when the application object is not a QApplication. Browsers share the
+    /// manager's cookie jar unless Init gives them one of their own. Safe
+    /// inside callbacks.
     IKavraBrowser *CreateBrowser();
-    /// Gives a browser back: it leaves the render host, and is deleted now
-    /// (immediate true) or on a later event pass (false); its listeners hear
-    /// nothing more from then on. Null does nothing, and so does a pointer the
-    /// manager does not own (an inspector, a browser already destroyed). From
-    /// inside a callback, either form defers the deletion until that
-    /// callback's walk has returned; a deferred deletion made inside a
-    /// callback completes on a later pass, never the one in progress.
+    /// Gives a browser back: it is deleted, with its view, now (immediate
+    /// true) or on a later event pass (false); its listeners hear nothing
+    /// more and its operations answer as after IKavraBrowser::Close from
+    /// then on. Null does nothing. A pointer the manager does not own (an
+    /// inspector, another manager's browser, a browser given back before,
+    /// any after Shutdown) is refused with a warning. From inside a
+    /// callback, either form defers the deletion until every callback in
+    /// progress has returned: it completes on a later pass, never the one in
+    /// progress, nor a pass pumped from inside a callback.
     void DestroyBrowser(IKavraBrowser *browser, bool immediate);
     /// One non-blocking pass over pending events (network, timers, deferred
     /// deletions, OnDirty notifications); returns at once when nothing is
     /// pending. Pages load, but nothing is painted until RunEventLoop has run.
-    /// Safe inside callbacks (nested pumping): deletions deferred by the
-    /// callback in progress still wait for it to return.
+    /// Safe inside callbacks (nested pumping): deferred deletions wait until
+    /// no callback is in progress any more.
     void PumpEvents();
-    /// Shows the hidden render host (from then on pages paint) and takes the
-    /// thread until Shutdown is called from inside the loop (a listener or
-    /// timer callback). While idle it sleeps 50 ms at a time.
+    /// Shows the hidden render host of every manager in the process (from
+    /// then on pages paint; one made while the loop runs is shown at once)
+    /// and takes the thread until Shutdown is called from inside the loop (a
+    /// listener or timer callback). While idle it waits for the next event or
+    /// due timer, and looks at least every 50 ms whether to stop.
     void RunEventLoop();
-    /// Ends the manager: clears the engine's memory caches, deletes the
-    /// manager's state now (immediate true) or on a later pass (false) with
-    /// the browsers still alive, the render host and the shared cookie jar,
-    /// which saves its file, and makes RunEventLoop return after its current
-    /// pass. The application object stays. A second Shutdown only clears the
-    /// caches. Safe inside callbacks: state whose code is on the stack goes
-    /// when the callback has returned.
+    /// Ends the manager, for every handle sharing its state: clears the
+    /// engine's memory caches, silences the browsers still alive at once
+    /// (they answer as closed), deletes them, the render host and the shared
+    /// cookie jar, which saves its file, now (immediate true) or on a later
+    /// pass (false), and makes RunEventLoop return after its current pass.
+    /// The application object stays. A second Shutdown only clears the
+    /// caches. Safe inside callbacks: there the deletions wait for a later
+    /// pass, as DestroyBrowser's do.
     void Shutdown(bool immediate);
 
     /// A stopped timer that calls callback(timer, userData) every interval

@@ -33,8 +33,8 @@ class IKavraBrowserListener;
 ///   zero, null or false; listeners can still be added and removed.
 /// - Every operation may be called from inside any listener, events or timer
 ///   callback, of this browser or another. What would delete this browser's
-///   view or page while its code is on the stack waits until the callback
-///   has returned; the operations where that applies say so.
+///   view or page, or restart its engine, while library code is on the stack
+///   waits for a later event pass; the operations where that applies say so.
 ///
 /// Listener calls happen inside the host's event passes
 /// (BrowserManager::PumpEvents, BrowserManager::RunEventLoop) or
@@ -53,25 +53,27 @@ public:
     /// file of this browser's own; localStoragePath (may be null) is where
     /// local storage is kept. scriptObject offers window.kavra to page
     /// scripts (their exec and exec2 reach OnScriptCommand). The last argument
-    /// is not read. A second Init reconfigures without doubling any event.
-    /// Safe inside callbacks.
+    /// is not read. A second Init reconfigures without doubling any event;
+    /// naming the cookie file the browser already uses keeps that jar and
+    /// its cookies. Safe inside callbacks.
     virtual void Init(int width, int height, const char *cookieFile, const char *localStoragePath,
         bool scriptObject, int reserved)
         = 0;
     /// Destroys the view, its page and its network access; afterwards the
-    /// browser renders nothing and its listeners hear nothing more (see the
-    /// conventions above for what remains). A second Close does nothing.
-    /// From inside a callback the view and its page go at a later event
-    /// pass, once no callback is in progress and the engine call that made
-    /// it (a dialog, the script around it) has returned; until then the
-    /// page's script may go on, at most until the script time limit
-    /// (BrowserManager::SetScriptTimeLimit), but reaches nobody: its dialogs
-    /// return at once.
+    /// browser renders nothing and its listeners hear nothing more, not even
+    /// the rest of a walk in progress (see the conventions above for what
+    /// remains). A second Close does nothing. From inside a callback the
+    /// browser is closed at once, and the view is destroyed once every
+    /// callback has returned, on a later event pass.
+    /// Until then the page's script may go on, at most until the script
+    /// time limit (BrowserManager::SetScriptTimeLimit), but reaches nobody:
+    /// from inside one of the page's dialogs, its further dialogs return at
+    /// once.
     virtual void Close() = 0;
     /// Appends a listener; the same listener added twice is called twice.
     /// The listener stays the host's: keep it alive until it is removed or
-    /// the browser is destroyed. Null is refused. Added from inside a
-    /// callback, it is called from the next event on.
+    /// the browser is destroyed. Null is refused with a warning. Added from
+    /// inside a callback, it is called from the next event on.
     virtual void AddListener(IKavraBrowserListener *listener) = 0;
     /// Removes every occurrence of the listener; nothing when it was never
     /// added. Removed from inside a callback, it is not called again, not
@@ -124,15 +126,21 @@ public:
     virtual std::vector<std::pair<std::string, std::string> > GetCookies() = 0;
     /// Starts loading url (its encoded form, parsed tolerantly) in the main
     /// frame; OnLoadStarted, progress and OnLoadFinished follow while the host
-    /// pumps. Safe inside callbacks. From inside one of this page's dialog
-    /// callbacks it also ends the page's dialogs at once (further ones
-    /// return without reaching the listeners, so the script that opened the
-    /// dialog ends at the latest at the script time limit); the new document
-    /// opens dialogs again.
+    /// pumps. Safe inside callbacks: from inside a callback of this browser
+    /// (or while one of its operations runs) the load starts on the next
+    /// event pass, once the engine's own work has returned. From inside one
+    /// of this page's dialog callbacks it also ends the page's dialogs at
+    /// once (further ones return without reaching the listeners, so the
+    /// script that opened the dialog ends at the latest at the script time
+    /// limit); the new document opens dialogs again.
     virtual void LoadURL(const char *url) = 0;
     /// Moves the pointer to (x, y); a held button (MouseDown) makes it a
-    /// drag for the page. Wheel events go to the last position moved to.
-    /// The third argument is not read. Safe inside callbacks.
+    /// drag for the page. A drag the page starts never waits for a platform
+    /// drag (there is none to see): the page hears dragstart and dragend at
+    /// once, then dragenter and dragover from the next moves and drop from
+    /// MouseUp, with the dragged data; a drop the page does not take loads
+    /// nothing. Wheel events go to the last position moved to. The third
+    /// argument is not read. Safe inside callbacks.
     virtual void MouseMove(int x, int y, int reserved) = 0;
     /// Presses the left button at (x, y). The third argument is not read.
     /// Safe inside callbacks.
@@ -189,7 +197,8 @@ public:
     /// Scrolls the main frame by amount pixels in a direction, codes as for
     /// MouseWheel (any other code does not move). Safe inside callbacks.
     virtual void Scroll(int direction, int amount) = 0;
-    /// Reloads the current page. Safe inside callbacks.
+    /// Reloads the current page. Safe inside callbacks; from inside one of
+    /// this browser's, on the next event pass (as LoadURL).
     virtual void Reload() = 0;
     /// Moves keyboard focus to the next focusable element; false when there
     /// is none to move to. Safe inside callbacks.
@@ -207,15 +216,18 @@ public:
     /// Safe inside callbacks.
     virtual std::string GetForwardURL() = 0;
     /// One step back in the history; nothing at its start. Safe inside
-    /// callbacks.
+    /// callbacks; from inside one of this browser's, on the next event pass
+    /// (as LoadURL).
     virtual void Back() = 0;
     /// One step forward in the history; nothing at its end. Safe inside
-    /// callbacks.
+    /// callbacks; from inside one of this browser's, on the next event pass
+    /// (as LoadURL).
     virtual void Forward() = 0;
     /// Stops loading the current page and its requests. Safe inside
-    /// callbacks. From inside one of this page's dialog callbacks it also
-    /// ends the page's dialogs until the main frame has a new document:
-    /// further ones return at once without reaching the listeners, so the
+    /// callbacks; from inside one of this browser's, on the next event pass
+    /// (as LoadURL). From inside one of this page's dialog callbacks it also
+    /// ends the page's dialogs at once, until the main frame has a new
+    /// document: further ones return without reaching the listeners, so the
     /// script that opened the dialog ends at the latest at the script time
     /// limit.
     virtual void Stop() = 0;
@@ -266,10 +278,11 @@ public:
     ///
     /// Size: the surface is made at the browser's first paint, as large as
     /// the view was then but at most 1280 x 720 pixels (larger with
-    /// BrowserManager::SetLargeSurfaces), and keeps that size and address
-    /// until a larger surface replaces it. It holds GetSurfaceSize() rows of
-    /// GetSurfaceStride() bytes, which may be fewer than GetWidth() x
-    /// GetHeight(): read only that much. While a plugin element
+    /// BrowserManager::SetLargeSurfaces; a view of no size, Init with 0 x 0,
+    /// gets one at its first paint after Resize gave it a size), and keeps
+    /// that size and address until a larger surface replaces it. It holds
+    /// GetSurfaceSize() rows of GetSurfaceStride() bytes, which may be fewer
+    /// than GetWidth() x GetHeight(): read only that much. While a plugin element
     /// is full screen (KavraPluginWidget::SetFullScreen) this is the
     /// element's image instead, as wide as its stride says and as high as
     /// the element.
@@ -278,10 +291,11 @@ public:
     /// BrowserManager::RunEventLoop has run) and after Close. Safe inside
     /// callbacks.
     virtual unsigned char *GetSurfaceData() = 0;
-    /// Renders the visible page, scaled to fit width x height pixels with
-    /// its aspect ratio kept, and writes it to fileName as JPEG whatever the
-    /// name's extension. A failure writes one line to standard error. Safe
-    /// inside callbacks.
+    /// Renders the visible page, scaled to fit width x height pixels (at
+    /// most 8192 a side, whatever larger box is named) with its aspect ratio
+    /// kept, and writes it to fileName as JPEG whatever the name's
+    /// extension. An empty or negative box writes nothing. A failure writes
+    /// one line to standard error. Safe inside callbacks.
     virtual void SaveThumbnail(const char *fileName, int width, int height) = 0;
     /// Not supported by this renderer; warns and returns null.
     virtual void *GetBrowserNativeHandle() = 0;
@@ -300,8 +314,8 @@ public:
     /// The engine's inspector for this page, as a desktop window shown at
     /// once when show is true. Only its Close and Resize act; every other
     /// operation answers empty. It belongs to this browser and goes with it;
-    /// the host may delete it earlier with delete, but never passes it to
-    /// DestroyBrowser. Null after Close. Safe inside callbacks.
+    /// the host may delete it earlier with delete; DestroyBrowser refuses it.
+    /// Null after Close. Safe inside callbacks.
     virtual IKavraBrowser *CreateInspector(bool show) = 0;
     /// Does nothing in this build.
     virtual void SetConfig(const char *key, bool value) = 0;

@@ -34,8 +34,19 @@ public:
     /// Do not override: it tells the library which events this host knows.
     virtual int InterfaceVersion() const { return KAVRA_EVENTS_VERSION; }
 
-    /// The first paint after a main-frame load has reached the surface
-    /// (ok: whether the load succeeded).
+    /// The surface now shows the finished load of the main frame: called once
+    /// per finished load, after OnLoadFinished(ok) (with the same ok) and
+    /// after the OnDirty of the first paint that started once the load had
+    /// finished and the engine had reported what it left to paint; or, when
+    /// nothing was left to paint (a page painted in full before its load
+    /// ended), in a later pass without a paint of its own. Never on the empty
+    /// first paint of a new document. Read the surface here to capture the
+    /// page. A load superseded by another before that paint gets none; so
+    /// does a load that finishes while no handler is registered, and any
+    /// load while nothing paints (before RunEventLoop, or after Close).
+    /// May call into the browser (LoadURL, SetEventHandler, a deferred
+    /// DestroyBrowser, Shutdown); an immediate DestroyBrowser of this
+    /// browser may not.
     virtual void OnLoadPainted(IKavraBrowser * /* browser */, bool /* ok */) { }
 
     /// Once per main-frame load, just before the listeners' OnLoadFinished:

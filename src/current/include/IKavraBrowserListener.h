@@ -17,11 +17,13 @@ class KavraPluginWidget;
 
 /// What a browser tells the host. Each event goes to the browser's listeners
 /// in the order they were added. A listener may call any operation of the
-/// library from inside any of these calls, on this browser or another (the
-/// operations' own notes say what waits until the call has returned): add or
-/// remove listeners, navigate, pump events, destroy the browser, shut the
-/// manager down. Handles passed by const reference are valid during the
-/// call; copy one to keep it.
+/// library but BrowserManager::Initialize from inside any of these calls, on
+/// this browser or another (the operations' own notes say what waits for a
+/// later event pass): add or remove listeners, navigate, pump events, close
+/// or destroy the browser, shut the manager down. Once the browser is
+/// closed, given back or shut down, nobody hears anything more from it, not
+/// even the rest of the walk in progress. Handles passed by const reference
+/// are valid during the call; copy one to keep it.
 class IKavraBrowserListener
 {
 public:
@@ -32,6 +34,13 @@ public:
     /// emptied just before.
     virtual void OnLoadStarted() = 0;
     /// The view finished loading; ok false when the load failed or stopped.
+    /// The surface may not show the page yet: its last paints often come
+    /// after this call, and the next OnDirty may report a paint made before
+    /// it (often the new document's empty first paint). A host that needs
+    /// the painted page registers IKavraBrowserEvents and waits for
+    /// OnLoadPainted. Without it, the page is on the surface once OnDirty has
+    /// stopped coming for a while (say 100 ms after the last OnDirty, or
+    /// after this call when none comes).
     virtual void OnLoadFinished(bool ok) = 0;
     /// Load progress in percent, 0 to 100.
     virtual void OnLoadProgress(int percent) = 0;
@@ -69,7 +78,8 @@ public:
     virtual std::string OnScriptCommand(const char *script) = 0;
     /// The browser's pixel surface changed, one event pass after the paint:
     /// read it again now (IKavraBrowser::GetSurfaceData); browser is the one
-    /// that painted.
+    /// that painted. The first OnDirty after OnLoadFinished may still report
+    /// the new document's empty first paint (see OnLoadFinished).
     virtual void OnDirty(IKavraBrowser *browser) = 0;
     /// The page asked for a new window for url (possibly empty); modalDialog
     /// for showModalDialog. No window opens and nothing of url is fetched;

@@ -2,6 +2,8 @@
 
 #include "FpsCounter.h"
 
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QMutexLocker>
 #include <QPainter>
@@ -55,9 +57,23 @@ void KavraWebView::addDirtyRect(const QRect &rect)
         if (m_pendingRegion.rectCount() > MaxPendingRects)
             m_pendingRegion = QRegion(m_pendingRegion.boundingRect());
     }
-    // The engine reports a change after asking the scene to repaint it, and
-    // that repaint may already have run; make sure one more comes.
-    update(rect);
+    requestPass(rect);
+}
+
+void KavraWebView::requestPass(const QRect &rect)
+{
+    // The render host repaints only when asked: the engine's own update of
+    // the item reaches the scene before or after its report of the change,
+    // and a pass made for it either finds nothing pending yet or nothing
+    // left. Each rectangle that becomes pending asks the view for the pass
+    // that paints it; requests made before that pass runs share it.
+    QGraphicsScene *itemScene = scene();
+    if (!itemScene)
+        return;
+    const QRectF sceneRect = mapRectToScene(QRectF(rect));
+    const QList<QGraphicsView *> views = itemScene->views();
+    for (QGraphicsView *view : views)
+        view->viewport()->update(view->mapFromScene(sceneRect).boundingRect());
 }
 
 QRegion KavraWebView::pendingRegion() const
@@ -84,8 +100,6 @@ void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
     if (region.isEmpty())
         return;
 
-    paintCounter().tick();
-
     const QPaintDevice *device = painter->device();
     const QSizeF itemSize = size();
     const QSize fits(qMin(device->width(), int(itemSize.width())),
@@ -97,8 +111,18 @@ void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         m_surface = nullptr;
         region = QRegion(QRect(QPoint(0, 0), fits));
     }
-    if (!m_surface)
+    if (!m_surface) {
+        // A view of no size yet (Init with 0 x 0) keeps what is pending and
+        // gets its surface once it has been given a size.
+        if (fits.isEmpty()) {
+            QMutexLocker lock(&m_mutex);
+            m_pendingRegion = m_pendingRegion.united(region);
+            return;
+        }
         m_surface = new QImage(fits, SurfaceFormat);
+    }
+
+    paintCounter().tick();
 
     const QRect bounds = region.boundingRect();
     QPainter surfacePainter(m_surface);
@@ -126,6 +150,7 @@ void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         elementPainter.end();
     }
 
+    ++m_paintCount;
     Q_EMIT dirty(bounds);
 }
 
@@ -146,7 +171,7 @@ void KavraWebView::setFullScreenElement(const QWebElement &element, bool copy)
         QMutexLocker lock(&m_mutex);
         m_pendingRegion = QRegion(whole);
     }
-    update();
+    requestPass(boundingRect().toAlignedRect());
 }
 
 void KavraWebView::AnimationFinished()

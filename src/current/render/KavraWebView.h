@@ -44,6 +44,8 @@ public:
     QImage *elementImage() const { return m_elementImage; }
     QWebElement fullScreenElement() const { return m_fullScreenElement; }
     QRegion pendingRegion() const;
+    // Paints that drew something (and emitted dirty) so far.
+    quint64 paintCount() const { return m_paintCount; }
 
     QRect flipRegion() const { return m_flipRegion.boundingRect(); }
     void setFlipRegion(const QRect &rect) { m_flipRegion = QRegion(rect); }
@@ -59,6 +61,10 @@ public Q_SLOTS:
     void Update();
 
 private:
+    // Asks the render host's view for a pass over the rectangle (item
+    // coordinates).
+    void requestPass(const QRect &rect);
+
     QPropertyAnimation m_firstAnimation;
     QPropertyAnimation m_secondAnimation;
     QParallelAnimationGroup m_animationGroup;
@@ -71,6 +77,7 @@ private:
     QRegion m_animateRegion;
     bool m_animating = false;
     bool m_surfaceMayGrow = false;
+    quint64 m_paintCount = 0;
     mutable QMutex m_mutex;
 };
 

@@ -69,7 +69,12 @@ public:
     /// browser you created with BrowserManager::CreateBrowser of the same
     /// manager (not the asking browser) to show it: the library loads the
     /// window's content into that browser. The first listener that returns a
-    /// browser ends the walk; when all return null, no window opens.
+    /// browser ends the walk; when all return null, no window opens, and so
+    /// does any other answer (a destroyed browser, another manager's, an
+    /// inspector, a closed one). A modal dialog runs the engine's own event
+    /// loop inside the call that opened it (events, listener calls and timers
+    /// go on) until you destroy the browser that shows it; the dialog's own
+    /// window.close() only stops its load.
     virtual IKavraBrowser *OnNewWindowRequested(bool modalDialog) = 0;
     /// A file input wants a file name; oldFile is the one it holds. The first
     /// listener's answer is the chosen file; empty means none.

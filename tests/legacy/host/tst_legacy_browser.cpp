@@ -10,6 +10,7 @@
 
 #include <Kavra.h>
 
+#include <QApplication>
 #include <QtTest>
 
 #include <climits>
@@ -370,34 +371,113 @@ void tst_LegacyBrowser::controlKinds()
     QCOMPARE(field.GetControlType(), CONTROL_TEXT);
 }
 
+namespace {
+
+// The inspector's window, as the library made it; null when there is none.
+QWidget *inspectorWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QWebInspector"))
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Every position but the destructor, Close and Resize does nothing and
+// answers neutrally, whatever page the inspector is on.
 void tst_LegacyBrowser::inspectorAnswersNeutrally()
 {
+    TestServer server;
     LoadedPage page("solid.html");
     QVERIFY(page.loaded);
+    QVERIFY(server.start());
     IKavraBrowser *inspector = page.browser->CreateInspector(false);
     QVERIFY(inspector);
+    QWidget *window = inspectorWindow();
+    QVERIFY(window);
+    QVERIFY(!window->isVisible());
     RecordingListener listener;
+    page.listener.clear();
+    page.browser->SetCookie(server.url("/").constData(), "kept", "1", -1);
+    MessageCapture messages;
+
+    inspector->Init(10, 10, "/nonexistent/kavra/cookies", true);
     inspector->AddListener(&listener);
-    inspector->Init(10, 10, nullptr, true);
+    inspector->RemoveListener(&page.listener);
+    inspector->SetProxy("127.0.0.1", 1, 1, "user", "password");
+    unsigned char memory[16] = {};
+    inspector->SetGlobalSurface(memory);
+    inspector->SetUserAgent("agent");
+    inspector->SetCacheDirectory("/nonexistent/kavra/cache", 1);
+    inspector->ClearCache();
+    QVERIFY(!inspector->SetCookie(server.url("/").constData(), "a", "b", 10));
+    QVERIFY(!inspector->DeleteCookie("kept"));
+    inspector->ClearCookies();
+    QCOMPARE(inspector->GetCookie("kept"), std::string());
     inspector->LoadURL("about:blank");
-    QCOMPARE(inspector->GetZoom(), 1.0);
+    inspector->MouseMove(1, 1, 0);
+    inspector->MouseDown(1, 1, 0);
+    inspector->MouseUp(1, 1, 0);
+    inspector->MouseClick(1, 1, 0);
+    inspector->MouseWheelXY(1, 1, 0);
+    inspector->MouseWheel(0, 120, 0);
+    inspector->KeyDown('a', 0);
+    inspector->KeyUp('a', 0);
+    inspector->ScrollBy(0, 10);
+    inspector->Scroll(0, 10);
+    inspector->Reload();
+    inspector->Focus();
+    inspector->Repaint();
+    QCOMPARE(inspector->ExecuteJavaScript("document.title"), std::string());
     QCOMPARE(inspector->GetURL(), std::string());
-    QCOMPARE(inspector->ExecuteJavaScript("1"), std::string());
-    QVERIFY(!inspector->GetSurfaceData());
-    QCOMPARE(inspector->GetSurfaceStride(), 0);
-    QVERIFY(inspector->GetPluginWidgets().empty());
-    QCOMPARE(inspector->HitTest(1, 1).GetControlType(), CONTROL_OTHER);
-    QVERIFY(!inspector->CreateInspector(true));
+    inspector->SetZoom(200);
+    QCOMPARE(inspector->GetZoom(), 1.0);
+    inspector->SetScrollPosition(5, 5);
     int x = 7;
-    inspector->GetScrollPosition(&x, nullptr, nullptr, nullptr);
-    QCOMPARE(x, 7);
-    inspector->Resize(300, 200);
-    inspector->Close();
-    inspector->Close();
+    int y = 7;
+    int width = 7;
+    int height = 7;
+    inspector->GetScrollPosition(&x, &y, &width, &height);
+    QCOMPARE(QRect(x, y, width, height), QRect(7, 7, 7, 7));
+    QCOMPARE(inspector->GetMetaContent("x"), std::string());
+    QCOMPARE(inspector->GetSurfaceStride(), 0);
+    QVERIFY(!inspector->GetSurfaceData());
+    QVERIFY(!inspector->GetBrowserNativeHandle());
+    QVERIFY(inspector->GetPluginWidgets().empty());
+    KavraHTMLControl control = inspector->HitTest(1, 1);
+    QCOMPARE(control.GetControlType(), CONTROL_OTHER);
+    QCOMPARE(control.GetControlId(), std::string());
+    QVERIFY(!inspector->CreateInspector(true));
+    inspector->SetConfig("enablerepaint", false);
+    inspector->SetConfig("throttlefps", 1);
+    inspector->SetConfig("anything", 1.0f);
+
+    // Nothing reached anyone, and the inspected browser is as it was.
+    QVERIFY(messages.lines(QtDebugMsg).isEmpty());
     QVERIFY(listener.calls.empty());
+    QVERIFY(page.listener.calls.empty());
+    QCOMPARE(page.browser->GetURL(), dataUrl("solid.html"));
+    QCOMPARE(page.browser->GetZoom(), 100.0);
+    QCOMPARE(page.scrollPosition(), QPoint(0, 0));
+    QCOMPARE(page.js("document.title"), QStringLiteral("Solid"));
+    QVERIFY(page.browser->GetSurfaceData() != memory);
+    page.session.pumpUntil([] { return false; }, 50);
+    QVERIFY(!page.listener.has("OnLoadStarted()"));
+
+    // The three that act.
+    inspector->Resize(300, 200);
+    QCOMPARE(window->size(), QSize(300, 200));
+    inspector->Close();
+    QVERIFY(!inspectorWindow());
+    inspector->Close();
+    inspector->Resize(10, 10);
     delete inspector;
-    // The page it inspected goes on.
-    QCOMPARE(page.js("1+1"), QStringLiteral("2"));
+    // The cookies of the page's jar are still there.
+    server.route("/", HttpResponse::html("<title>cookies</title>"));
+    QVERIFY(loadAndWait(page.session, page.browser, server.url("/").toStdString()));
+    QCOMPARE(server.requestsFor("/").value(0).headers.value("cookie"), QByteArray("kept=1"));
 }
 
 // Every string argument null and empty, sizes zero and negative, the

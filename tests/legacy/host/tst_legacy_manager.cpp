@@ -26,6 +26,7 @@ private Q_SLOTS:
     void initializeCreatesTheApplication();
     void createAndDestroyPrintNothing();
     void destroyNullDoesNothing();
+    void destroyRefusesWhatItDidNotMake();
     void runEventLoopEndsAfterShutdown();
     void usableAfterShutdown();
     void destroyFromInsideOwnCallbackWaits();
@@ -68,6 +69,32 @@ void tst_LegacyManager::destroyNullDoesNothing()
     StderrCapture capture;
     session.manager().DestroyBrowser(nullptr);
     QCOMPARE(capture.text(), QByteArray());
+}
+
+// A pointer destroyed already, an inspector, another manager's browser:
+// each is refused with a warning and left alone, and nothing is freed twice.
+void tst_LegacyManager::destroyRefusesWhatItDidNotMake()
+{
+    const QByteArray refusal = "KAVRA::BrowserManager::DestroyBrowser: not a browser of this"
+                               " manager, or one destroyed already; nothing done";
+    HostSession session;
+    HostSession other;
+    IKavraBrowser *browser = session.manager().CreateBrowser();
+    session.manager().DestroyBrowser(browser);
+    QTest::ignoreMessage(QtWarningMsg, refusal.constData());
+    session.manager().DestroyBrowser(browser);
+
+    IKavraBrowser *inspected = session.createBrowser(64, 64, false);
+    IKavraBrowser *inspector = inspected->CreateInspector(false);
+    QTest::ignoreMessage(QtWarningMsg, refusal.constData());
+    session.manager().DestroyBrowser(inspector);
+    inspector->Resize(10, 10);
+    delete inspector;
+
+    IKavraBrowser *foreign = other.createBrowser(64, 64, false);
+    QTest::ignoreMessage(QtWarningMsg, refusal.constData());
+    session.manager().DestroyBrowser(foreign);
+    QVERIFY(loadAndWait(other, foreign, dataUrl("solid.html")));
 }
 
 void tst_LegacyManager::runEventLoopEndsAfterShutdown()

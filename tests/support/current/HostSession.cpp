@@ -31,6 +31,16 @@ void HostSession::destroyBrowser(IKavraBrowser *browser)
     m_manager.DestroyBrowser(browser, true);
 }
 
+QByteArray surfaceBytes(IKavraBrowser *browser)
+{
+    const unsigned char *data = browser->GetSurfaceData();
+    if (!data)
+        return QByteArray();
+    int width = 0, height = 0;
+    browser->GetSurfaceSize(&width, &height);
+    return QByteArray(reinterpret_cast<const char *>(data), browser->GetSurfaceStride() * height);
+}
+
 bool HostSession::runUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     const bool met = runLoop(condition, timeoutMs, [this] { m_manager.Shutdown(false); });

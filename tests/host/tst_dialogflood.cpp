@@ -6,6 +6,7 @@
 #include "RecordingEvents.h"
 #include "RecordingListener.h"
 #include "TestServer.h"
+#include "TimeLimitedSession.h"
 
 #include <Kavra.h>
 
@@ -26,14 +27,6 @@ const int Burst = 10;
 const QByteArray NextPage = "<html><head><title>next</title></head><body>"
                             "<script>document.title = 'next ran'; alert('hello');</script>"
                             "</body></html>";
-
-class Session : public HostSession
-{
-public:
-    Session()
-        : HostSession([](BrowserManager &manager) { manager.SetScriptTimeLimit(LimitMs); })
-    { }
-};
 
 QByteArray scriptPage(const QByteArray &script)
 {
@@ -65,7 +58,7 @@ private:
 
 void tst_DialogFlood::initTestCase()
 {
-    Session session;
+    TimeLimitedSession session(LimitMs);
     m_server = new TestServer(this);
     QVERIFY(m_server->start());
     m_server->route("/next", HttpResponse::html(NextPage));
@@ -92,7 +85,7 @@ void tst_DialogFlood::dialogLoopIsCut()
     QFETCH(bool, spins);
     const HangGuard guard(HangMs, QTest::currentDataTag());
     m_server->route("/flood", HttpResponse::html(scriptPage(script)));
-    Session session;
+    TimeLimitedSession session(LimitMs);
     IKavraBrowser *browser = session.createBrowser();
     RecordingEvents events;
     browser->SetEventHandler(&events);
@@ -133,7 +126,7 @@ void tst_DialogFlood::hostActsFromInsideADialog()
     QFETCH(QString, action);
     const HangGuard guard(HangMs, QTest::currentDataTag());
     m_server->route("/flood", HttpResponse::html(scriptPage("for (;;) alert('again');")));
-    Session session;
+    TimeLimitedSession session(LimitMs);
     IKavraBrowser *browser = session.createBrowser();
     RecordingEvents events;
     browser->SetEventHandler(&events);

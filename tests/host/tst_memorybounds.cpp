@@ -8,6 +8,7 @@
 #include "RecordingListener.h"
 #include "ResidentMemory.h"
 #include "TestServer.h"
+#include "TimeLimitedSession.h"
 
 #include <Kavra.h>
 
@@ -24,14 +25,6 @@ namespace {
 const int LimitMs = 1000;
 const int HangMs = 60000;
 const qint64 MiB = 1024 * 1024;
-
-class Session : public HostSession
-{
-public:
-    Session()
-        : HostSession([](BrowserManager &manager) { manager.SetScriptTimeLimit(LimitMs); })
-    { }
-};
 
 // Serves one chunked body that goes on until capBytes, a chunk at a time as
 // the client reads; the client closing the connection ends it.
@@ -104,11 +97,6 @@ std::string str(const QByteArray &bytes)
     return bytes.toStdString();
 }
 
-qint64 growthSince(bool peakReset, qint64 before)
-{
-    return (peakReset ? ResidentMemory::peakMiB() : ResidentMemory::currentMiB()) - before;
-}
-
 } // namespace
 
 class tst_MemoryBounds : public QObject
@@ -125,7 +113,7 @@ private Q_SLOTS:
 
 void tst_MemoryBounds::initTestCase()
 {
-    Session session;
+    TimeLimitedSession session(LimitMs);
     QVERIFY2(ResidentMemory::currentMiB() > 0, "no /proc/self/status");
 }
 
@@ -149,7 +137,7 @@ void tst_MemoryBounds::endlessResponse()
     QFETCH(int, capMiB);
     QFETCH(int, boundMiB);
     const HangGuard guard(HangMs, QTest::currentDataTag());
-    Session session;
+    TimeLimitedSession session(LimitMs);
     // Several times the body limit: the library cuts it off long before.
     const qint64 cap = capMiB * MiB;
     const bool document = contentType == "text/html";
@@ -166,12 +154,11 @@ void tst_MemoryBounds::endlessResponse()
     RecordingListener listener;
     browser->AddListener(&listener);
     session.manager().PumpEvents();
-    const bool peakReset = ResidentMemory::resetPeak();
-    const qint64 before = ResidentMemory::currentMiB();
+    const ResidentMemory::Growth resident;
     const std::string url = document ? endless.url("/endless") : str(server.url("/page"));
     browser->LoadURL(url.c_str());
     QVERIFY(session.pumpUntil([&] { return listener.count("OnLoadFinished") > 0; }, HangMs));
-    const qint64 growth = growthSince(peakReset, before);
+    const qint64 growth = resident.peakMiB();
     qInfo("%s: %lld MiB sent, %lld MiB more resident at the peak", QTest::currentDataTag(),
         endless.sent() / MiB, growth);
     QVERIFY2(growth < boundMiB, qPrintable(QString::number(growth)));
@@ -185,7 +172,7 @@ void tst_MemoryBounds::endlessResponse()
 void tst_MemoryBounds::allocatingScriptRun()
 {
     const HangGuard guard(HangMs, "allocating script run");
-    Session session;
+    TimeLimitedSession session(LimitMs);
     TestServer server;
     QVERIFY(server.start());
     // 1.5 GiB if it ran to its end; each step allocates 1 MiB and then works
@@ -201,12 +188,11 @@ void tst_MemoryBounds::allocatingScriptRun()
                            "</script></body></html>"));
     IKavraBrowser *browser = session.createBrowser();
     session.manager().PumpEvents();
-    const bool peakReset = ResidentMemory::resetPeak();
-    const qint64 before = ResidentMemory::currentMiB();
+    const ResidentMemory::Growth resident;
     QElapsedTimer clock;
     clock.start();
     const bool loaded = loadAndWait(session, browser, str(server.url("/hog")), HangMs);
-    const qint64 growth = growthSince(peakReset, before);
+    const qint64 growth = resident.peakMiB();
     qInfo("hog: ended after %lld ms, %lld MiB more resident at the peak", clock.elapsed(), growth);
     QVERIFY2(growth < 768, qPrintable(QString::number(growth)));
     QVERIFY(loaded);
@@ -219,7 +205,7 @@ void tst_MemoryBounds::allocatingAtEveryTimer()
     // the host stays responsive, and only navigating away stops the growth
     // (what it took is not given back to the system).
     const HangGuard guard(HangMs, "allocating at every timer");
-    Session session;
+    TimeLimitedSession session(LimitMs);
     TestServer server;
     QVERIFY(server.start());
     server.route("/hog",

@@ -66,8 +66,7 @@ void tst_PopupStorm::oneClickOneWindow()
     QVERIFY(loadAndWait(session, browser, str(server.url("/storm"))));
     browser->AddListener(&listener);
     settle(session);
-    const bool peakReset = ResidentMemory::resetPeak();
-    const qint64 before = ResidentMemory::currentMiB();
+    const ResidentMemory::Growth resident;
 
     for (int click = 1; click <= 2; ++click) {
         QElapsedTimer clock;
@@ -81,8 +80,7 @@ void tst_PopupStorm::oneClickOneWindow()
     }
     QVERIFY(listener.has("OnNewWindowRequested(0," + str(server.url("/popup?0")) + ")"));
     QVERIFY(server.requestsFor("/popup").isEmpty());
-    const qint64 growth
-        = (peakReset ? ResidentMemory::peakMiB() : ResidentMemory::currentMiB()) - before;
+    const qint64 growth = resident.peakMiB();
     QVERIFY2(growth < GrowthBoundMiB, qPrintable(QString::number(growth)));
 }
 

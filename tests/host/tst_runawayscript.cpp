@@ -6,6 +6,7 @@
 #include "RecordingEvents.h"
 #include "RecordingListener.h"
 #include "TestServer.h"
+#include "TimeLimitedSession.h"
 
 #include <Kavra.h>
 
@@ -33,14 +34,6 @@ const QByteArray SpinLaterPage = "<html><head><title>spin later</title></head><b
                                  "</script></body></html>";
 const QByteArray NextPage = "<html><head><title>next</title></head><body>"
                             "<script>document.title = 'next ran';</script></body></html>";
-
-class Session : public HostSession
-{
-public:
-    Session()
-        : HostSession([](BrowserManager &manager) { manager.SetScriptTimeLimit(LimitMs); })
-    { }
-};
 
 // A host timer every 10 ms and the longest time it had to wait.
 class Ticker
@@ -110,7 +103,7 @@ void tst_RunawayScript::initTestCase()
 {
     // The first session fixes the process's limit; the server needs the
     // application object it makes.
-    Session session;
+    TimeLimitedSession session(LimitMs);
     m_server = new TestServer(this);
     QVERIFY(m_server->start());
     m_server->route("/spin", HttpResponse::html(SpinPage));
@@ -129,7 +122,7 @@ void tst_RunawayScript::runawayPageGivesTheThreadBack()
 {
     QFETCH(QByteArray, path);
     const HangGuard guard(HangMs, QTest::currentDataTag());
-    Session session;
+    TimeLimitedSession session(LimitMs);
     IKavraBrowser *browser = session.createBrowser();
     RecordingEvents events;
     browser->SetEventHandler(&events);
@@ -159,7 +152,7 @@ void tst_RunawayScript::runawayPageGivesTheThreadBack()
 void tst_RunawayScript::runEventLoopReturns()
 {
     const HangGuard guard(HangMs, "RunEventLoop");
-    Session session;
+    TimeLimitedSession session(LimitMs);
     IKavraBrowser *browser = session.createBrowser();
     RecordingListener listener;
     browser->AddListener(&listener);
@@ -187,7 +180,7 @@ void tst_RunawayScript::runEventLoopReturns()
 void tst_RunawayScript::hostScriptIsEnded()
 {
     const HangGuard guard(HangMs, "ExecuteJavaScript");
-    Session session;
+    TimeLimitedSession session(LimitMs);
     IKavraBrowser *browser = session.createBrowser();
     RecordingEvents events;
     browser->SetEventHandler(&events);
@@ -205,7 +198,7 @@ void tst_RunawayScript::hostScriptIsEnded()
 void tst_RunawayScript::onlyTheSpinningBrowserHears()
 {
     const HangGuard guard(HangMs, "two browsers");
-    Session session;
+    TimeLimitedSession session(LimitMs);
     IKavraBrowser *quiet = session.createBrowser();
     IKavraBrowser *spinning = session.createBrowser();
     RecordingEvents quietEvents;
@@ -226,7 +219,7 @@ void tst_RunawayScript::dialogTimeIsNotTheScripts()
 {
     // A host asking its user takes longer than the limit to answer; what the
     // script does after the answer still runs.
-    Session session;
+    TimeLimitedSession session(LimitMs);
     IKavraBrowser *browser = session.createBrowser();
     RecordingEvents events;
     browser->SetEventHandler(&events);

@@ -40,6 +40,16 @@ bool resetPeak()
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
+Growth::Growth()
+    : m_peakReset(resetPeak())
+    , m_before(currentMiB())
+{ }
+
+qint64 Growth::peakMiB() const
+{
+    return (m_peakReset ? ResidentMemory::peakMiB() : currentMiB()) - m_before;
+}
+
 } // namespace ResidentMemory
 } // namespace Test
 } // namespace KAVRA

@@ -18,6 +18,19 @@ qint64 peakMiB();
 // and peakMiB then stays the process's peak.
 bool resetPeak();
 
+// How much more is resident at the peak since it was made (or, where the
+// kernel keeps no resettable peak, now).
+class Growth
+{
+public:
+    Growth();
+    qint64 peakMiB() const;
+
+private:
+    bool m_peakReset;
+    qint64 m_before;
+};
+
 } // namespace ResidentMemory
 } // namespace Test
 } // namespace KAVRA

@@ -1,5 +1,7 @@
 // Lookup cost of the cookie store against Qt's stock jar holding the same
-// cookies, and the cost of a save/load round trip of the cookie file.
+// cookies, and the cost of a save/load round trip of the cookie file; then a
+// page that writes one cookie after another through the persistent jar, as
+// document.cookie does, and one response that sets as many at once.
 // Usage: kavra-bench-cookies [sizes...]   (default 1000 10000 100000)
 #include "network/CookieJar.h"
 #include "network/NetworkCookieJar.h"
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -88,6 +91,7 @@ int main(int argc, char **argv)
         const QString path = dir.filePath(QStringLiteral("cookies-%1").arg(count));
         double saveMs = 0;
         double loadMs = 0;
+        qint64 fileBytes = 0;
         {
             CookieJar jar(path);
             jar.replaceAllCookies(cookies);
@@ -95,18 +99,50 @@ int main(int argc, char **argv)
             clock.start();
             jar.save();
             saveMs = clock.nsecsElapsed() / 1e6;
+            fileBytes = QFileInfo(path).size();
         }
         {
             QElapsedTimer clock;
             clock.start();
             CookieJar jar(path);
             loadMs = clock.nsecsElapsed() / 1e6;
-            if (jar.collectAllCookies().size() != count)
+            // A file beyond the store's limit is trimmed as it loads.
+            const int expected = std::min(count, int(NetworkCookieJar::MaximumCookies));
+            if (jar.collectAllCookies().size() != expected)
                 fprintf(stderr, "round trip kept %d of %d cookies\n",
-                    int(jar.collectAllCookies().size()), count);
+                    int(jar.collectAllCookies().size()), expected);
         }
         printf("| %d | %.2f | %.2f | %.0f | %.1f | %.1f | %lld |\n", count, oursNs / 1000,
-            stockNs / 1000, stockNs / oursNs, saveMs, loadMs, QFileInfo(path).size() / 1024);
+            stockNs / 1000, stockNs / oursNs, saveMs, loadMs, fileBytes / 1024);
+        fflush(stdout);
+    }
+
+    printf("\n| page writes | one cookie per call (ms) | all in one call (ms) | kept | "
+           "lookup after (µs) |\n");
+    printf("|---:|---:|---:|---:|---:|\n");
+    for (int count : qAsConst(sizes)) {
+        const QUrl url(QStringLiteral("http://shop.example.com/"));
+        QList<QList<QNetworkCookie>> writes;
+        QList<QNetworkCookie> all;
+        for (int i = 0; i < count; ++i) {
+            writes.append(QNetworkCookie::parseCookies("c" + QByteArray::number(i) + "=value"));
+            all += writes.last();
+        }
+        CookieJar jar(dir.filePath(QStringLiteral("page-%1").arg(count)));
+        QElapsedTimer clock;
+        clock.start();
+        for (const QList<QNetworkCookie> &write : qAsConst(writes))
+            jar.setCookiesFromUrl(write, url);
+        const double oneByOneMs = clock.nsecsElapsed() / 1e6;
+        const int kept = jar.collectAllCookies().size();
+        const double afterNs = lookupNs(jar, url, kept);
+
+        NetworkCookieJar response;
+        clock.restart();
+        response.setCookiesFromUrl(all, url);
+        const double oneCallMs = clock.nsecsElapsed() / 1e6;
+        printf("| %d | %.1f | %.2f | %d | %.2f |\n", count, oneByOneMs, oneCallMs, kept,
+            afterNs / 1000);
         fflush(stdout);
     }
     return 0;

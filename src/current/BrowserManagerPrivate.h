@@ -64,6 +64,10 @@ public:
     // large; it never shrinks.
     void fitRenderHost();
 
+    // What Initialize starts the engine with: see SetScriptTimeLimit.
+    static const int DefaultScriptTimeLimit = 3000;
+    int m_scriptTimeLimit = DefaultScriptTimeLimit;
+
     CookieJar *m_cookieJar = nullptr;
     QNetworkDiskCache *m_diskCache = nullptr;
     QCoreApplication *m_application = nullptr;

@@ -7,6 +7,7 @@
 #include "manager/ManagerServices.h"
 #include "network/CookieJar.h"
 #include "network/NetworkAccessManager.h"
+#include "page/EngineAdditions.h"
 #include "page/SelectPopups.h"
 #include "page/WebPage.h"
 #include "render/KavraStyle.h"
@@ -56,6 +57,9 @@ void BrowserManager::Initialize(int argc, char **argv)
 
     // Pages look the platform plugin up when they open their first list.
     SelectPopups::registerPlatformPlugin();
+    // The engine takes its script time limit once, when it starts.
+    EngineAdditions::setJavaScriptInterruptTimeoutInterval(unsigned(d->m_scriptTimeLimit));
+    EngineAdditions::startEngine();
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     d->m_cookieJar = ManagerServices::createCookieJar(d);
     d->m_diskCache = ManagerServices::createDiskCache(d);
@@ -123,6 +127,19 @@ void BrowserManager::SetLargeSurfaces(bool enabled)
 {
     if (d)
         d->setLargeSurfaces(enabled);
+}
+
+void BrowserManager::SetScriptTimeLimit(int milliseconds)
+{
+    if (!d || milliseconds < 0)
+        return;
+    if (d->m_application) {
+        qWarning("KAVRA::BrowserManager::SetScriptTimeLimit after Initialize has no effect; "
+                 "scripts keep a limit of %u ms",
+            EngineAdditions::javaScriptInterruptTimeoutInterval());
+        return;
+    }
+    d->m_scriptTimeLimit = milliseconds;
 }
 
 void BrowserManager::PumpEvents()

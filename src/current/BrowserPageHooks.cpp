@@ -27,4 +27,16 @@ void BrowserPageHooks::mainFrameLoadFailed(
         m_browser->mainFrameLoadFailed(domain, error, text, url);
 }
 
+void BrowserPageHooks::scriptInterrupted()
+{
+    if (m_browser)
+        m_browser->scriptInterrupted();
+}
+
+void BrowserPageHooks::dialogsSuppressed()
+{
+    if (m_browser)
+        m_browser->dialogsSuppressed();
+}
+
 } // namespace KAVRA

@@ -11,11 +11,13 @@ class KavraBrowser;
 // A browser page's hooks over the current listener contract. The host hears
 // of a new window with its URL and opens it itself, and hears of every
 // navigation the page asks for; a failed load goes to the browser, which
-// reports it with the load's end.
+// reports it with the load's end, and so do an ended script and the page's
+// dialogs being suppressed, which the browser's events handler hears.
 class BrowserPageHooks : public ListenerPageHooks<IKavraBrowserListener>
 {
 public:
-    // Load failures go to the browser, if one is given.
+    // Load failures and the page's events go to the browser, if one is
+    // given.
     explicit BrowserPageHooks(
         const ListenerList<IKavraBrowserListener> &listeners, KavraBrowser *browser = nullptr)
         : ListenerPageHooks(listeners)
@@ -25,6 +27,10 @@ public:
     QWebPage *newWindowRequested(QWebPage::WebWindowType type, const QUrl &url) override;
     void navigationRequested() override;
     void mainFrameLoadFailed(int domain, int error, const QString &text, const QUrl &url) override;
+    void scriptInterrupted() override;
+
+protected:
+    void dialogsSuppressed() override;
 
 private:
     KavraBrowser *m_browser;

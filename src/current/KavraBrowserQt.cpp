@@ -192,6 +192,7 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
 
 void KavraBrowser::Close()
 {
+    m_pageHooks.hostActed();
     if (!m_webView)
         return;
     silence();
@@ -221,6 +222,9 @@ void KavraBrowser::silence()
     // The replies it aborts finish while the page is half destroyed.
     disconnect(m_webView->page()->networkAccessManager(), &QNetworkAccessManager::finished, this,
         &KavraBrowser::replyFinished);
+    // Its script may go on until the engine's call returns (at the latest at
+    // the time limit), and the view may outlive this browser: it asks nobody.
+    page()->detachHooks();
     m_retiredView = m_webView;
     m_webView = nullptr;
 }
@@ -461,6 +465,7 @@ void KavraBrowser::LoadURL(const char *url)
 {
     if (!m_webView)
         return;
+    m_pageHooks.hostActed();
     const QByteArray encoded = url ? QByteArray(url) : QByteArray();
     const QUrl target = QUrl::fromEncoded(encoded, QUrl::TolerantMode);
     engineCall([target](KavraWebView *view) { view->load(target); });
@@ -505,6 +510,7 @@ void KavraBrowser::Forward()
 
 void KavraBrowser::Stop()
 {
+    m_pageHooks.hostActed();
     engineCall([](KavraWebView *view) { view->stop(); });
 }
 
@@ -665,6 +671,18 @@ void KavraBrowser::mainFrameLoadFailed(int domain, int error, const QString &tex
     if (domain != HttpDomain && domain != QtNetworkDomain)
         m_loadStatus.networkError = EngineRefused;
     m_loadStatus.errorText = text;
+}
+
+void KavraBrowser::scriptInterrupted()
+{
+    m_events.deliver(
+        EventsVersion1, [&](IKavraBrowserEvents *events) { events->OnScriptInterrupted(this); });
+}
+
+void KavraBrowser::dialogsSuppressed()
+{
+    m_events.deliver(
+        EventsVersion1, [&](IKavraBrowserEvents *events) { events->OnDialogsSuppressed(this); });
 }
 
 void KavraBrowser::creatingRequest(QUrl url)

@@ -64,6 +64,10 @@ public:
     void setManager(BrowserManagerPrivate *manager);
     // The engine could not load the main frame's document (page hooks).
     void mainFrameLoadFailed(int domain, int error, const QString &text, const QUrl &url);
+    // A script of the page was ended at the time limit; the page opened
+    // dialogs too fast (page hooks).
+    void scriptInterrupted();
+    void dialogsSuppressed();
 
     void Init(int width, int height, const char *cookieFile, const char *localStoragePath,
         bool scriptObject, int reserved) override;

@@ -108,6 +108,7 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, bool scri
 
 void KavraBrowser::Close()
 {
+    m_pageHooks.hostActed();
     if (!m_page)
         return;
     WebPage *page = m_page;
@@ -120,10 +121,13 @@ void KavraBrowser::Close()
     m_renderer->detachPage();
     // Closed from inside a listener call, the page may be the one whose
     // signal is on the stack: it goes once the call has returned.
-    if (Lifecycle::inCallback())
+    if (Lifecycle::inCallback()) {
+        // Its script may go on after the callback, asking nobody.
+        page->detachHooks();
         page->deleteLater();
-    else
+    } else {
         delete page;
+    }
 }
 
 void KavraBrowser::disconnectFrame(QWebFrame *frame)
@@ -295,6 +299,7 @@ void KavraBrowser::scrollRequested(int dx, int dy, QRect rectToScroll)
 
 void KavraBrowser::LoadURL(const char *url)
 {
+    m_pageHooks.hostActed();
     if (m_page)
         m_page->mainFrame()->load(QUrl::fromEncoded(QByteArray(url), QUrl::TolerantMode));
 }

@@ -52,6 +52,7 @@ class tst_Plugins : public QObject
 private Q_SLOTS:
     void identicalEmbedsInDocumentOrder();
     void onlyClaimedTypesBecomeWidgets();
+    void elementsTypedByTheirFileOnly();
     void pluginInAFrame();
     void newPageEmptiesTheList();
     void copiesShareUserData();
@@ -98,6 +99,26 @@ void tst_Plugins::onlyClaimedTypesBecomeWidgets()
         "player" };
     QCOMPARE(ids, expected);
     QCOMPARE(page.listener.count("OnPluginCreated"), 6);
+}
+
+void tst_Plugins::elementsTypedByTheirFileOnly()
+{
+    PluginPage page("plugins/typeless.html");
+    QVERIFY(page.loaded);
+    std::vector<std::string> ids;
+    std::vector<std::string> types;
+    for (const KavraPluginWidget &widget : page.browser->GetPluginWidgets()) {
+        ids.push_back(widget.GetID());
+        types.push_back(widget.GetMimeType());
+    }
+    // .xap is no type the system's database knows: the engine loads it as a
+    // frame and never offers it as a plugin.
+    const std::vector<std::string> expectedIds { "movie", "clip", "quicktime", "media" };
+    QCOMPARE(ids, expectedIds);
+    // Each reports the type its file stands for.
+    const std::vector<std::string> expectedTypes { "application/x-shockwave-flash",
+        "application/x-shockwave-flash", "video/quicktime", "video/x-ms-asf" };
+    QCOMPARE(types, expectedTypes);
 }
 
 void tst_Plugins::pluginInAFrame()

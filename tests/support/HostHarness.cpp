@@ -69,6 +69,12 @@ HostSession::HostSession()
     m_manager.Initialize(s_argc, s_argv);
 }
 
+HostSession::HostSession(const std::function<void(BrowserManager &)> &beforeInitialize)
+{
+    beforeInitialize(m_manager);
+    m_manager.Initialize(s_argc, s_argv);
+}
+
 bool HostSession::pumpUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer clock;

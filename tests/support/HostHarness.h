@@ -32,6 +32,8 @@ class HostSession
 {
 public:
     HostSession();
+    // Lets the test configure the manager before its Initialize.
+    explicit HostSession(const std::function<void(BrowserManager &)> &beforeInitialize);
     ~HostSession();
     HostSession(const HostSession &) = delete;
     HostSession &operator=(const HostSession &) = delete;

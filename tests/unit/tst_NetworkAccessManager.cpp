@@ -21,6 +21,8 @@ private Q_SLOTS:
     void initTestCase();
     void replyShapedBeforeAnnounced();
     void diagnosticSlots();
+    void bodyLimit_data();
+    void bodyLimit();
 
 private:
     TestServer m_server;
@@ -84,6 +86,40 @@ void TestNetworkAccessManager::diagnosticSlots()
                  .hasMatch(),
         qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("s3cret")), qPrintable(text));
+}
+
+void TestNetworkAccessManager::bodyLimit_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("cut");
+    const qint64 limit = NetworkAccessManager::BodyLimit;
+    QTest::newRow("document at the limit") << QByteArray("text/html") << limit << false;
+    QTest::newRow("document past it") << QByteArray("text/html") << limit + 1 << true;
+    QTest::newRow("script past it") << QByteArray("application/javascript") << limit + 1 << true;
+    QTest::newRow("video past it") << QByteArray("video/mp4") << limit + 1 << false;
+    QTest::newRow("audio past it") << QByteArray("Audio/MPEG") << limit + 1 << false;
+}
+
+void TestNetworkAccessManager::bodyLimit()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(qint64, size);
+    QFETCH(bool, cut);
+    HttpResponse response = HttpResponse::html(QByteArray(int(size), 'x'));
+    response.contentType = contentType;
+    m_server.route("/body", response);
+    NetworkAccessManager manager;
+    QNetworkReply *reply
+        = manager.get(QNetworkRequest(QUrl(QString::fromLatin1(m_server.url("/body")))));
+    qint64 read = 0;
+    connect(reply, &QNetworkReply::readyRead, this, [&] { read += reply->readAll().size(); });
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    QVERIFY(finished.wait(20000));
+    read += reply->readAll().size();
+    QCOMPARE(reply->error(), cut ? QNetworkReply::OperationCanceledError : QNetworkReply::NoError);
+    QVERIFY(read <= size);
+    QCOMPARE(read == size, !cut);
 }
 
 KAVRA_UNIT_TEST_MAIN(TestNetworkAccessManager)

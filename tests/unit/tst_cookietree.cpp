@@ -2,6 +2,8 @@
 
 #include "UnitTestMain.h"
 
+#include <QDataStream>
+
 namespace {
 
 QNetworkCookie cookie(const char *name, const char *domain)
@@ -29,6 +31,8 @@ private Q_SLOTS:
     void labelsStaySortedAndFindTakesLabelsFromTheRight();
     void removeTakesTheFirstEqualCookieOnly();
     void removePrunesOnlyTheChainItEmptied();
+    void entriesAreFoundByIdentityAndKeepTheirOrder();
+    void eraseReachesANodeOutOfOrder();
 };
 
 void tst_CookieTree::hostLabels_data()
@@ -118,6 +122,68 @@ void tst_CookieTree::removePrunesOnlyTheChainItEmptied()
     QVERIFY(root.remove(key("x.example.com"), deep));
     QCOMPARE(root.find(key("example.com"))->cookies(), QList<QNetworkCookie> { parent });
     QCOMPARE(root.find(key("example.com"))->childCount(), 0);
+}
+
+void tst_CookieTree::entriesAreFoundByIdentityAndKeepTheirOrder()
+{
+    CookieTree root;
+    const QStringList node = key("example.com");
+    for (int i = 0; i < 1000; ++i)
+        root.insert(node, cookie(qPrintable(QStringLiteral("c%1").arg(i)), "example.com"));
+    // An unchecked insert may repeat an identity; the first one counts.
+    QNetworkCookie repeated = cookie("c500", "example.com");
+    repeated.setValue("second");
+    const CookieTree::Entry *second = root.insert(node, repeated);
+
+    CookieTree *found = root.find(node);
+    QCOMPARE(found->cookieCount(), 1001);
+    CookieTree::Entry *first = found->findSame(repeated);
+    QVERIFY(first && first != second);
+    QCOMPARE(first->cookie.value(), QByteArray("v"));
+    QNetworkCookie otherPath = cookie("c500", "example.com");
+    otherPath.setPath(QStringLiteral("/p"));
+    QVERIFY(!found->findSame(otherPath));
+    QVERIFY(!found->findSame(cookie("c500", "Example.com")));
+
+    root.erase(first);
+    QCOMPARE(found->findSame(repeated), second);
+    const QList<QNetworkCookie> rest = found->cookies();
+    QCOMPARE(rest.size(), 1000);
+    QCOMPARE(rest.at(499).name(), QByteArray("c499"));
+    QCOMPARE(rest.at(500).name(), QByteArray("c501"));
+    QCOMPARE(rest.last().value(), QByteArray("second"));
+    root.erase(second);
+    QVERIFY(!found->findSame(repeated));
+}
+
+void tst_CookieTree::eraseReachesANodeOutOfOrder()
+{
+    // Labels b, a as a damaged file may hold them: a lookup by key cannot
+    // find a, but its entry can still leave, and its node with it.
+    QByteArray data;
+    QDataStream stream(&data, QIODevice::WriteOnly);
+    const QByteArray raw = "n=v; domain=a; path=/";
+    stream << quint32(0) << quint32(2) << QStringLiteral("b") << QStringLiteral("a") << quint32(2);
+    stream << quint32(1) << raw << quint32(0) << quint32(0);
+    stream << quint32(1) << raw << quint32(0) << quint32(0);
+
+    CookieTree root;
+    QDataStream in(data);
+    root.read(in);
+    QCOMPARE(root.labels(), (QStringList { "b", "a" }));
+    QVERIFY(!root.find({ "a" }));
+    std::vector<const CookieTree::Entry *> entries;
+    QStringList keys;
+    root.forEachEntry([&](const QStringList &key, CookieTree::Entry &entry) {
+        keys << key.join(QLatin1Char('.'));
+        entries.push_back(&entry);
+    });
+    QCOMPARE(keys, (QStringList { "b", "a" }));
+    root.erase(entries.at(1));
+    QCOMPARE(root.labels(), QStringList { "b" });
+    QCOMPARE(root.childCount(), 1);
+    root.erase(entries.at(0));
+    QCOMPARE(root.childCount(), 0);
 }
 
 KAVRA_UNIT_TEST_MAIN(tst_CookieTree)

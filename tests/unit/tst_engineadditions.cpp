@@ -1,6 +1,7 @@
 #include "page/EngineAdditions.h"
 #include "page/FrameAdditions.h"
 
+#include "MessageCapture.h"
 #include "UnitTestMain.h"
 
 #include <QWebElement>
@@ -8,6 +9,7 @@
 #include <QWebPage>
 
 using namespace KAVRA;
+using KAVRA::Test::MessageCapture;
 
 class tst_EngineAdditions : public QObject
 {
@@ -16,7 +18,7 @@ class tst_EngineAdditions : public QObject
 private Q_SLOTS:
     void oneCompanionPerFrame();
     void fullscreenRequestMarksTheElement();
-    void interruptIntervalIsRemembered();
+    void interruptIntervalIsFixedAtTheStart();
 };
 
 void tst_EngineAdditions::oneCompanionPerFrame()
@@ -42,18 +44,27 @@ void tst_EngineAdditions::fullscreenRequestMarksTheElement()
     QVERIFY(!element.hasAttribute(QStringLiteral("data-kavra-fullscreen")));
 }
 
-void tst_EngineAdditions::interruptIntervalIsRemembered()
+void tst_EngineAdditions::interruptIntervalIsFixedAtTheStart()
 {
+    // Until the engine starts, the interval is the one it will start with.
     EngineAdditions::setJavaScriptInterruptTimeoutInterval(0);
     QCOMPARE(EngineAdditions::javaScriptInterruptTimeoutInterval(), 0u);
     EngineAdditions::setJavaScriptInterruptTimeoutInterval(250);
     QCOMPARE(EngineAdditions::javaScriptInterruptTimeoutInterval(), 250u);
-    // Asking for none (as an inspector of the older contract does) leaves
-    // the interval in force.
-    EngineAdditions::setJavaScriptInterruptTimeoutInterval(0);
-    QCOMPARE(EngineAdditions::javaScriptInterruptTimeoutInterval(), 250u);
+
+    // The pages above started the engine already: it read no limit then,
+    // and says so.
+    {
+        MessageCapture messages;
+        EngineAdditions::startEngine();
+        QCOMPARE(messages.lines(QtWarningMsg).size(), 1);
+    }
+    QCOMPARE(EngineAdditions::javaScriptInterruptTimeoutInterval(), 0u);
+
+    // From now on the interval is fixed: neither another one nor the 0 an
+    // inspector of the older contract asks for changes it.
     EngineAdditions::setJavaScriptInterruptTimeoutInterval(100);
-    QCOMPARE(EngineAdditions::javaScriptInterruptTimeoutInterval(), 100u);
+    QCOMPARE(EngineAdditions::javaScriptInterruptTimeoutInterval(), 0u);
 }
 
 KAVRA_UNIT_TEST_MAIN(tst_EngineAdditions)

@@ -75,6 +75,50 @@ QByteArray u32(quint32 value)
 
 const QByteArray Header = QByteArray::fromHex("000000ae00000001");
 
+// Runs the steps of a limits scenario:
+//   set URL NAME COUNT [ATTRIBUTES]  COUNT calls of one cookie each; a NAME
+//                                    ending in * numbers the names from 0,
+//                                    any other is set again with values 0...
+//   send URL                         a lookup, as for a request
+void runSteps(NetworkCookieJar &jar, const QStringList &steps)
+{
+    for (const QString &step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        const QUrl url(words.at(1));
+        if (words.first() == QLatin1String("send")) {
+            jar.cookiesForUrl(url);
+            continue;
+        }
+        const QString name = words.at(2);
+        const int count = words.at(3).toInt();
+        const QByteArray attributes = words.size() > 4 ? "; " + words.at(4).toLatin1() : "";
+        for (int i = 0; i < count; ++i) {
+            const QByteArray number = QByteArray::number(i);
+            const QByteArray cookie = name.endsWith(QLatin1Char('*'))
+                ? name.chopped(1).toLatin1() + number + "=v"
+                : name.toLatin1() + "=" + number;
+            jar.setCookiesFromUrl(QNetworkCookie::parseCookies(cookie + attributes), url);
+        }
+    }
+}
+
+// Every stored cookie as "name=value".
+QStringList stored(const NetworkCookieJar &jar)
+{
+    QStringList out;
+    for (const QNetworkCookie &cookie : jar.collectAllCookies())
+        out << QString::fromLatin1(cookie.name() + "=" + cookie.value());
+    return out;
+}
+
+int countInDomain(const NetworkCookieJar &jar, const QString &domain)
+{
+    int count = 0;
+    for (const QNetworkCookie &cookie : jar.collectAllCookies())
+        count += cookie.domain() == domain || cookie.domain().endsWith(QLatin1Char('.') + domain);
+    return count;
+}
+
 } // namespace
 
 class tst_NetworkCookieJar : public QObject
@@ -95,6 +139,12 @@ private Q_SLOTS:
     void truncatedFileKeepsWhatWasRead();
     void corruptFileStaysBounded_data();
     void corruptFileStaysBounded();
+    void limits_data();
+    void limits();
+    void sizeLimit_data();
+    void sizeLimit();
+    void oneCallConsidersABoundedNumberOfCookies();
+    void overfullFileIsTrimmedOnLoad();
 };
 
 void tst_NetworkCookieJar::domainRules_data()
@@ -404,6 +454,163 @@ void tst_NetworkCookieJar::corruptFileStaysBounded()
     NetworkCookieJar copy;
     QVERIFY(copy.restoreCookies(jar.serializeCookies()));
     QCOMPARE(copy.collectAllCookies(), jar.collectAllCookies());
+}
+
+void tst_NetworkCookieJar::limits_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QStringList>("gone"); // names
+    QTest::addColumn<QStringList>("present"); // name=value
+
+    QTest::newRow("181-on-one-host") << QStringList { "set http://shop.example.com/ c* 181" } << 180
+                                     << QStringList { "c0" } << QStringList { "c1=v", "c180=v" };
+    QTest::newRow("subdomains-share-their-domain")
+        << QStringList { "set http://a.example.com/ a* 100", "set http://example.com/ b* 100" }
+        << 180 << QStringList { "a0", "a19" } << QStringList { "a20=v", "b99=v" };
+    QTest::newRow("domain-attribute-counts-where-stored") << QStringList {
+        "set http://a.example.com/ a* 100 domain=.example.com", "set http://b.example.com/ b* 100"
+    } << 180 << QStringList { "a19" } << QStringList { "a20=v", "b0=v" };
+    QTest::newRow("sent-cookie-is-used-recently") << QStringList {
+        "set http://shop.example.com/ p* 1 path=/p", "set http://shop.example.com/ q* 179 path=/q",
+        "send http://shop.example.com/p/x", "set http://shop.example.com/ r* 1"
+    } << 180 << QStringList { "q0" } << QStringList { "p0=v", "q1=v", "r0=v" };
+    QTest::newRow("replacing-counts-once") << QStringList {
+        "set http://shop.example.com/ c* 179", "set http://shop.example.com/ same 1000"
+    } << 180 << QStringList() << QStringList { "c0=v", "same=999" };
+    QTest::newRow("sites-under-co.uk-apart")
+        << QStringList { "set http://a.example.co.uk/ a* 180", "set http://other.co.uk/ b* 180" }
+        << 360 << QStringList() << QStringList { "a0=v", "b0=v" };
+    QTest::newRow("hosts-under-a.co.uk-together")
+        << QStringList { "set http://a.example.co.uk/ a* 180", "set http://example.co.uk/ b* 1" }
+        << 180 << QStringList { "a0" } << QStringList { "a1=v", "b0=v" };
+    QTest::newRow("addresses-apart")
+        << QStringList { "set http://10.0.0.1/ a* 180", "set http://10.0.0.2/ b* 180" } << 360
+        << QStringList() << QStringList { "a0=v", "b0=v" };
+
+    QStringList sites;
+    for (int i = 0; i < 17; ++i)
+        sites << QStringLiteral("set http://site%1.com/ s%1c* 180").arg(i);
+    QTest::newRow("3060-on-17-sites") << sites << 3000 << QStringList { "s0c0", "s0c59" }
+                                      << QStringList { "s0c60=v", "s16c179=v" };
+}
+
+void tst_NetworkCookieJar::limits()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, kept);
+    QFETCH(QStringList, gone);
+    QFETCH(QStringList, present);
+
+    NetworkCookieJar jar;
+    runSteps(jar, steps);
+    const QStringList all = stored(jar);
+    QCOMPARE(all.size(), kept);
+    for (const QString &cookie : present)
+        QVERIFY2(all.contains(cookie), qPrintable(cookie));
+    for (const QString &name : gone)
+        QVERIFY2(!all.contains(name + QLatin1String("=v")), qPrintable(name));
+    // What one request carries stays within one domain's limit.
+    QVERIFY(jar.cookiesForUrl(QUrl(QStringLiteral("http://a.b.example.com/p/"))).size()
+        <= NetworkCookieJar::MaximumCookiesPerDomain);
+}
+
+void tst_NetworkCookieJar::sizeLimit_data()
+{
+    QTest::addColumn<int>("nameSize");
+    QTest::addColumn<int>("valueSize");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("4096-value") << 1 << 4095 << true;
+    QTest::newRow("4097-value") << 1 << 4096 << false;
+    QTest::newRow("4096-split") << 2048 << 2048 << true;
+    QTest::newRow("4097-split") << 2048 << 2049 << false;
+    QTest::newRow("4096-name-only") << 4096 << 0 << true;
+    QTest::newRow("4097-name-only") << 4097 << 0 << false;
+    QTest::newRow("1-MiB") << 1 << (1 << 20) << false;
+}
+
+void tst_NetworkCookieJar::sizeLimit()
+{
+    QFETCH(int, nameSize);
+    QFETCH(int, valueSize);
+    QFETCH(bool, accepted);
+
+    const QUrl url(QStringLiteral("http://shop.example.com/"));
+    const QByteArray name = "n" + QByteArray(nameSize - 1, 'n');
+    const bool nameFits = nameSize <= NetworkCookieJar::MaximumCookieSize;
+    NetworkCookieJar jar;
+    QCOMPARE(jar.setCookiesFromUrl({ QNetworkCookie(name, "") }, url), nameFits);
+    QCOMPARE(
+        jar.setCookiesFromUrl({ QNetworkCookie(name, QByteArray(valueSize, 'v')) }, url), accepted);
+    // A refused cookie replaces nothing either.
+    const QList<QNetworkCookie> sent = jar.cookiesForUrl(url);
+    QCOMPARE(sent.size(), nameFits ? 1 : 0);
+    if (nameFits)
+        QCOMPARE(sent.first().value().size(), accepted ? valueSize : 0);
+}
+
+void tst_NetworkCookieJar::oneCallConsidersABoundedNumberOfCookies()
+{
+    const QUrl url(QStringLiteral("http://shop.example.com/"));
+    QList<QNetworkCookie> flood;
+    for (int i = 0; i < 100000; ++i)
+        flood.append(QNetworkCookie("c" + QByteArray::number(i), "v"));
+    NetworkCookieJar jar;
+    QVERIFY(jar.setCookiesFromUrl(flood, url));
+    QStringList expected;
+    for (int i = 0; i < NetworkCookieJar::MaximumCookiesPerCall; ++i)
+        expected << QStringLiteral("c%1=v").arg(i);
+    QCOMPARE(stored(jar), expected);
+
+    // Refused cookies count too: what follows them is never looked at.
+    QList<QNetworkCookie> refusedFirst;
+    for (int i = 0; i < NetworkCookieJar::MaximumCookiesPerCall; ++i) {
+        QNetworkCookie foreign("f", "v");
+        foreign.setDomain(QStringLiteral("other.com"));
+        refusedFirst.append(foreign);
+    }
+    refusedFirst.append(QNetworkCookie("late", "v"));
+    QVERIFY(!jar.setCookiesFromUrl(refusedFirst, url));
+    QCOMPARE(stored(jar), expected);
+}
+
+void tst_NetworkCookieJar::overfullFileIsTrimmedOnLoad()
+{
+    // The limits do not bind a replace, so it can write what an older
+    // version of the file may hold.
+    QList<QNetworkCookie> cookies;
+    for (int i = 0; i < 180; ++i)
+        cookies.append(makeCookie(qPrintable(QStringLiteral("late%1").arg(i)), "example.com", "/",
+            false, Future.addDays(i)));
+    for (int i = 0; i < 10; ++i)
+        cookies.append(makeCookie(qPrintable(QStringLiteral("session%1").arg(i)), "example.com"));
+    for (int site = 0; site < 20; ++site) {
+        const QString domain = QStringLiteral("site%1.org").arg(site);
+        for (int i = 0; i < 150; ++i)
+            cookies.append(makeCookie(qPrintable(QStringLiteral("s%1c%2").arg(site).arg(i)),
+                qPrintable(domain), "/", false, Future.addDays(-1)));
+    }
+    NetworkCookieJar writer;
+    writer.replaceAllCookies(cookies);
+    QCOMPARE(writer.collectAllCookies().size(), 3190);
+
+    NetworkCookieJar jar;
+    QVERIFY(jar.restoreCookies(writer.serializeCookies()));
+    // example.com loses its session cookies; of all, the 180 that expire
+    // first leave, in file order where they tie: site0.org's, then 30 of
+    // site1.org's.
+    QCOMPARE(jar.collectAllCookies().size(), NetworkCookieJar::MaximumCookies);
+    QCOMPARE(countInDomain(jar, QStringLiteral("example.com")), 180);
+    QVERIFY(!stored(jar).contains(QStringLiteral("session9=v")));
+    QCOMPARE(countInDomain(jar, QStringLiteral("site0.org")), 0);
+    QCOMPARE(countInDomain(jar, QStringLiteral("site1.org")), 120);
+    QVERIFY(stored(jar).contains(QStringLiteral("s1c30=v")));
+    QCOMPARE(countInDomain(jar, QStringLiteral("site19.org")), 150);
+
+    // What is within the limits comes back byte for byte.
+    NetworkCookieJar again;
+    QVERIFY(again.restoreCookies(jar.serializeCookies()));
+    QCOMPARE(again.serializeCookies(), jar.serializeCookies());
 }
 
 KAVRA_UNIT_TEST_MAIN(tst_NetworkCookieJar)

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void missingElementIsNeverAnnounced();
     void destroyedInstanceFreesItsElement();
     void objectParamsWinOverAttributes();
+    void typedByTheirFileOnly_data();
+    void typedByTheirFileOnly();
 };
 
 void tst_PluginDetector::listsTheClaimedTypes()
@@ -169,6 +171,42 @@ void tst_PluginDetector::objectParamsWinOverAttributes()
     QCOMPARE(page.spy.count(), 1);
     QCOMPARE(page.announcedElement(0).attribute(QStringLiteral("id")), QStringLiteral("o"));
     delete handle;
+}
+
+void tst_PluginDetector::typedByTheirFileOnly_data()
+{
+    QTest::addColumn<QString>("mimeType");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("claimed");
+    QTest::newRow("swf") << QString() << "http://a.test/movie.swf"
+                         << "application/x-shockwave-flash";
+    QTest::newRow("swf-query") << QString() << "http://a.test/m.SWF?x=1"
+                               << "application/x-shockwave-flash";
+    QTest::newRow("spl") << QString() << "http://a.test/a.spl"
+                         << "application/futuresplash";
+    QTest::newRow("asf") << QString() << "http://a.test/b.asf"
+                         << "video/x-ms-asf";
+    QTest::newRow("asx") << QString() << "http://a.test/c.asx"
+                         << "video/x-ms-asf";
+    QTest::newRow("mov") << QString() << "http://a.test/d.mov"
+                         << "video/quicktime";
+    QTest::newRow("qt-from-the-database") << QString() << "http://a.test/d.qt"
+                                          << "video/quicktime";
+    QTest::newRow("wmv-unclaimed") << QString() << "http://a.test/g.wmv" << QString();
+    QTest::newRow("no-extension") << QString() << "http://a.test/movie" << QString();
+    QTest::newRow("database-name-typed") << "application/vnd.adobe.flash.movie"
+                                         << "http://a.test/x.bin"
+                                         << "application/vnd.adobe.flash.movie";
+    QTest::newRow("type-wins-over-file") << "application/pdf"
+                                         << "http://a.test/movie.swf" << QString();
+}
+
+void tst_PluginDetector::typedByTheirFileOnly()
+{
+    QFETCH(QString, mimeType);
+    QFETCH(QString, url);
+    QFETCH(QString, claimed);
+    QCOMPARE(PluginDetector::claimedType(mimeType, QUrl(url)), claimed);
 }
 
 KAVRA_UNIT_TEST_MAIN(tst_PluginDetector)

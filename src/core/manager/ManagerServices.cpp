@@ -2,6 +2,7 @@
 
 #include "Lifecycle.h"
 #include "network/CookieJar.h"
+#include "page/ScriptWatchdog.h"
 #include "platform/PlatformServices.h"
 
 #include <QAbstractEventDispatcher>
@@ -115,6 +116,7 @@ QNetworkDiskCache *createDiskCache(QObject *owner)
 bool processPendingEvents()
 {
     const Pass pass;
+    const ScriptWatchdog::EngineCall engine;
     bool worked = false;
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
         worked = dispatcher->processEvents(QEventLoop::AllEvents);

@@ -12,6 +12,13 @@ const int MaximumFileDepth = 1024;
 
 } // namespace
 
+uint qHash(const CookieTree::Identity &identity, uint seed)
+{
+    seed = qHash(identity.name, seed);
+    seed = qHash(identity.domain, seed);
+    return qHash(identity.path, seed);
+}
+
 CookieTree::CookieTree() = default;
 
 CookieTree::~CookieTree() = default;
@@ -24,6 +31,26 @@ QStringList CookieTree::hostLabels(const QString &text)
     while (!labels.isEmpty() && labels.first().isEmpty())
         labels.removeFirst();
     return labels;
+}
+
+CookieTree::Identity CookieTree::identityOf(const QNetworkCookie &cookie)
+{
+    return Identity { cookie.name(), cookie.domain(), cookie.path() };
+}
+
+QList<QNetworkCookie> CookieTree::cookies() const
+{
+    QList<QNetworkCookie> result;
+    result.reserve(int(m_entries.size()));
+    for (const Entry &entry : m_entries)
+        result.append(entry.cookie);
+    return result;
+}
+
+void CookieTree::listEntries(std::vector<Entry *> &into)
+{
+    for (Entry &entry : m_entries)
+        into.push_back(&entry);
 }
 
 const CookieTree *CookieTree::find(const QStringList &key) const
@@ -51,7 +78,10 @@ CookieTree *CookieTree::childFor(const QString &label)
     const int index = int(position - m_labels.begin());
     if (position == m_labels.end() || *position != label) {
         m_labels.insert(index, label);
-        m_children.insert(m_children.begin() + index, std::make_unique<CookieTree>());
+        auto child = std::make_unique<CookieTree>();
+        child->m_parent = this;
+        child->m_label = label;
+        m_children.insert(m_children.begin() + index, std::move(child));
     }
     return m_children[size_t(index)].get();
 }
@@ -64,61 +94,120 @@ CookieTree *CookieTree::findOrCreate(const QStringList &key)
     return node;
 }
 
-void CookieTree::insert(const QStringList &key, const QNetworkCookie &cookie)
+CookieTree::Entry *CookieTree::append(const QNetworkCookie &cookie)
 {
-    findOrCreate(key)->m_cookies.append(cookie);
+    const Entries::iterator position = m_entries.emplace(m_entries.end(), cookie, this);
+    m_index[identityOf(cookie)].append(position);
+    return &*position;
+}
+
+CookieTree::Entry *CookieTree::insert(const QStringList &key, const QNetworkCookie &cookie)
+{
+    return findOrCreate(key)->append(cookie);
+}
+
+CookieTree::Entry *CookieTree::findSame(const QNetworkCookie &cookie)
+{
+    const auto bucket = m_index.constFind(identityOf(cookie));
+    return bucket == m_index.constEnd() ? nullptr : &*bucket->first();
+}
+
+void CookieTree::eraseHere(const Entry *entry)
+{
+    const auto bucket = m_index.find(identityOf(entry->cookie));
+    if (bucket == m_index.end())
+        return;
+    QVector<Entries::iterator> &positions = *bucket;
+    for (int i = 0; i < positions.size(); ++i) {
+        if (&*positions.at(i) != entry)
+            continue;
+        m_entries.erase(positions.at(i));
+        if (positions.size() == 1)
+            m_index.erase(bucket);
+        else
+            positions.remove(i);
+        return;
+    }
+}
+
+void CookieTree::removeChild(const CookieTree *child)
+{
+    auto position = std::lower_bound(m_labels.cbegin(), m_labels.cend(), child->m_label);
+    int index = int(position - m_labels.cbegin());
+    if (index >= int(m_children.size()) || m_children[size_t(index)].get() != child) {
+        // Labels out of order, as only a damaged file leaves them.
+        const auto found = std::find_if(m_children.cbegin(), m_children.cend(),
+            [child](const std::unique_ptr<CookieTree> &node) { return node.get() == child; });
+        index = int(found - m_children.cbegin());
+    }
+    m_labels.removeAt(index);
+    m_children.erase(m_children.begin() + index);
 }
 
 bool CookieTree::remove(const QStringList &key, const QNetworkCookie &cookie)
 {
-    // The nodes passed on the way down, with the index of the child taken,
-    // so that pruning removes exactly the nodes it emptied.
-    std::vector<std::pair<CookieTree *, int>> path;
-    CookieTree *node = this;
-    for (int i = key.size() - 1; i >= 0; --i) {
-        const QString &label = key.at(i);
-        const auto position
-            = std::lower_bound(node->m_labels.cbegin(), node->m_labels.cend(), label);
-        if (position == node->m_labels.cend() || *position != label)
-            return false;
-        const int index = int(position - node->m_labels.cbegin());
-        path.emplace_back(node, index);
-        node = node->m_children[size_t(index)].get();
-    }
-    const int index = node->m_cookies.indexOf(cookie);
-    if (index < 0)
+    CookieTree *node = find(key);
+    if (!node)
         return false;
-    node->m_cookies.removeAt(index);
-    while (node->m_cookies.isEmpty() && node->m_children.empty() && !path.empty()) {
-        CookieTree *parent = path.back().first;
-        const int childIndex = path.back().second;
-        path.pop_back();
-        parent->m_labels.removeAt(childIndex);
-        parent->m_children.erase(parent->m_children.begin() + childIndex);
+    const auto bucket = node->m_index.constFind(identityOf(cookie));
+    if (bucket == node->m_index.constEnd())
+        return false;
+    for (const Entries::iterator &position : *bucket) {
+        if (position->cookie == cookie) {
+            erase(&*position);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CookieTree::erase(const Entry *entry)
+{
+    CookieTree *node = entry->m_node;
+    node->eraseHere(entry);
+    while (node != this && node->m_parent && node->m_entries.empty() && node->m_children.empty()) {
+        CookieTree *parent = node->m_parent;
+        parent->removeChild(node);
         node = parent;
     }
-    return true;
 }
 
 void CookieTree::clear()
 {
-    m_cookies.clear();
+    m_index.clear();
+    m_entries.clear();
     m_labels.clear();
     m_children.clear();
 }
 
+void CookieTree::forEachEntry(
+    const std::function<void(const QStringList &key, Entry &entry)> &visit)
+{
+    forEachEntry(QStringList(), visit);
+}
+
+void CookieTree::forEachEntry(
+    const QStringList &key, const std::function<void(const QStringList &key, Entry &entry)> &visit)
+{
+    for (Entry &entry : m_entries)
+        visit(key, entry);
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->forEachEntry(QStringList(m_labels.at(int(i))) + key, visit);
+}
+
 void CookieTree::collect(QList<QNetworkCookie> &result) const
 {
-    result += m_cookies;
+    for (const Entry &entry : m_entries)
+        result.append(entry.cookie);
     for (const std::unique_ptr<CookieTree> &child : m_children)
         child->collect(result);
 }
 
 void CookieTree::write(QDataStream &stream) const
 {
-    stream << quint32(m_cookies.size());
-    for (const QNetworkCookie &cookie : m_cookies)
-        stream << cookie.toRawForm(QNetworkCookie::Full);
+    stream << quint32(m_entries.size());
+    for (const Entry &entry : m_entries)
+        stream << entry.cookie.toRawForm(QNetworkCookie::Full);
     stream << quint32(m_labels.size());
     for (const QString &label : m_labels)
         stream << label;
@@ -144,7 +233,7 @@ bool CookieTree::readNode(QDataStream &stream, int depth)
             if (stream.status() != QDataStream::Ok)
                 return false;
             const QList<QNetworkCookie> parsed = QNetworkCookie::parseCookies(raw);
-            m_cookies.append(parsed.isEmpty() ? QNetworkCookie() : parsed.first());
+            append(parsed.isEmpty() ? QNetworkCookie() : parsed.first());
             if (stream.atEnd())
                 return false;
         }
@@ -178,5 +267,9 @@ bool CookieTree::readNode(QDataStream &stream, int depth)
     const int pairs = std::min(m_labels.size(), int(m_children.size()));
     m_labels.erase(m_labels.begin() + pairs, m_labels.end());
     m_children.resize(size_t(pairs));
+    for (int i = 0; i < pairs; ++i) {
+        m_children[size_t(i)]->m_parent = this;
+        m_children[size_t(i)]->m_label = m_labels.at(i);
+    }
     return complete;
 }

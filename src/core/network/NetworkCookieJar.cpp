@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -45,15 +47,148 @@ bool isExpired(const QNetworkCookie &cookie, const QDateTime &now)
     return !cookie.isSessionCookie() && cookie.expirationDate() < now;
 }
 
+bool isAddress(const QString &host)
+{
+    return !QHostAddress(host).isNull();
+}
+
 } // namespace
 
 class NetworkCookieJarPrivate
 {
 public:
+    bool isTwoLevelTld(const QString &label);
+    // The domain whose limit a key counts against: the key's last two labels,
+    // three under a label that registers names at the second level, an
+    // address whole. Every node that one lookup reads lies in one domain.
+    QString domainOf(const QStringList &key);
+
+    // Stores the cookie at the end of the key's node as the most recently
+    // used one, then makes room under the limits.
+    void store(const QStringList &key, const QNetworkCookie &cookie);
+    void drop(const CookieTree::Entry *entry);
+    // Sent, so used now.
+    void touch(CookieTree::Entry *entry);
+    // After the tree was filled from a file or a list: every entry's use in
+    // the stand-in order of a store that knows no uses.
+    void recountUses();
+    void limitDomain(const QString &domain);
+    void limitTotal();
+
     CookieTree root;
     bool twoLevelListLoaded = false;
     QStringList twoLevelList;
+
+    struct Use
+    {
+        CookieTree::Entry *entry;
+        QString domain;
+    };
+    // Every stored cookie by its last use, least recent first. Uses are
+    // numbered, never reused, and only grow.
+    std::map<quint64, Use> uses;
+    // The uses of each domain's cookies.
+    QHash<QString, std::set<quint64>> domainUses;
+    quint64 lastUse = 0;
 };
+
+bool NetworkCookieJarPrivate::isTwoLevelTld(const QString &label)
+{
+    if (!twoLevelListLoaded) {
+        for (const char *tld : TwoLevelTlds)
+            twoLevelList.append(QLatin1String(tld));
+        twoLevelListLoaded = true;
+    }
+    return std::binary_search(twoLevelList.cbegin(), twoLevelList.cend(), label);
+}
+
+QString NetworkCookieJarPrivate::domainOf(const QStringList &key)
+{
+    const QString whole = key.join(QLatin1Char('.'));
+    if (key.isEmpty() || isAddress(whole))
+        return whole;
+    const int depth = isTwoLevelTld(key.last()) ? 3 : 2;
+    return key.mid(std::max(0, key.size() - depth)).join(QLatin1Char('.'));
+}
+
+void NetworkCookieJarPrivate::store(const QStringList &key, const QNetworkCookie &cookie)
+{
+    CookieTree::Entry *entry = root.insert(key, cookie);
+    const QString domain = domainOf(key);
+    entry->lastUse = ++lastUse;
+    uses.emplace_hint(uses.end(), entry->lastUse, Use { entry, domain });
+    domainUses[domain].insert(entry->lastUse);
+    limitDomain(domain);
+    limitTotal();
+}
+
+void NetworkCookieJarPrivate::drop(const CookieTree::Entry *entry)
+{
+    const auto use = uses.find(entry->lastUse);
+    const auto domain = domainUses.find(use->second.domain);
+    domain->erase(entry->lastUse);
+    if (domain->empty())
+        domainUses.erase(domain);
+    uses.erase(use);
+    root.erase(entry);
+}
+
+void NetworkCookieJarPrivate::touch(CookieTree::Entry *entry)
+{
+    auto use = uses.extract(entry->lastUse);
+    std::set<quint64> &domain = domainUses[use.mapped().domain];
+    domain.erase(entry->lastUse);
+    entry->lastUse = ++lastUse;
+    domain.insert(domain.end(), entry->lastUse);
+    use.key() = entry->lastUse;
+    uses.insert(uses.end(), std::move(use));
+}
+
+void NetworkCookieJarPrivate::limitDomain(const QString &domain)
+{
+    for (;;) {
+        const auto domainUse = domainUses.constFind(domain);
+        if (domainUse == domainUses.constEnd()
+            || domainUse->size() <= size_t(NetworkCookieJar::MaximumCookiesPerDomain))
+            break;
+        drop(uses.at(*domainUse->begin()).entry);
+    }
+}
+
+void NetworkCookieJarPrivate::limitTotal()
+{
+    while (uses.size() > size_t(NetworkCookieJar::MaximumCookies))
+        drop(uses.begin()->second.entry);
+}
+
+void NetworkCookieJarPrivate::recountUses()
+{
+    struct Found
+    {
+        CookieTree::Entry *entry;
+        QString domain;
+    };
+    std::vector<Found> found;
+    root.forEachEntry([&](const QStringList &key, CookieTree::Entry &entry) {
+        found.push_back(Found { &entry, domainOf(key) });
+    });
+    // A session cookie in a file outlived its session; of the others, the
+    // one that expires first has the least left to lose.
+    const auto expiry = [](const Found &found) {
+        const QNetworkCookie &cookie = found.entry->cookie;
+        return std::make_pair(!cookie.isSessionCookie(), cookie.expirationDate());
+    };
+    std::stable_sort(found.begin(), found.end(),
+        [&](const Found &a, const Found &b) { return expiry(a) < expiry(b); });
+
+    uses.clear();
+    domainUses.clear();
+    for (const Found &cookie : found) {
+        cookie.entry->lastUse = ++lastUse;
+        uses.emplace_hint(uses.end(), cookie.entry->lastUse, Use { cookie.entry, cookie.domain });
+        domainUses[cookie.domain].insert(cookie.entry->lastUse);
+    }
+}
 
 NetworkCookieJar::NetworkCookieJar(QObject *parent)
     : QNetworkCookieJar(parent)
@@ -61,21 +196,6 @@ NetworkCookieJar::NetworkCookieJar(QObject *parent)
 { }
 
 NetworkCookieJar::~NetworkCookieJar() = default;
-
-bool NetworkCookieJar::isTwoLevelTld(const QString &label) const
-{
-    if (!d->twoLevelListLoaded) {
-        for (const char *tld : TwoLevelTlds)
-            d->twoLevelList.append(QLatin1String(tld));
-        d->twoLevelListLoaded = true;
-    }
-    return std::binary_search(d->twoLevelList.cbegin(), d->twoLevelList.cend(), label);
-}
-
-bool NetworkCookieJar::isAddress(const QString &host)
-{
-    return !QHostAddress(host).isNull();
-}
 
 bool NetworkCookieJar::cookieDomainAcceptable(const QNetworkCookie &cookie, const QUrl &url) const
 {
@@ -90,7 +210,7 @@ bool NetworkCookieJar::cookieDomainAcceptable(const QNetworkCookie &cookie, cons
         if (url.scheme().toLower() == QLatin1String("file"))
             return true;
     }
-    if (domainLabels.size() == 2 && isTwoLevelTld(domainLabels.last()))
+    if (domainLabels.size() == 2 && d->isTwoLevelTld(domainLabels.last()))
         return false;
     // The labels of an address are no domains: 10.0.0.1 may not set a cookie
     // for "0.1", which every address ending in .0.1 would then receive.
@@ -113,8 +233,11 @@ bool NetworkCookieJar::setCookiesFromUrl(const QList<QNetworkCookie> &cookieList
         defaultPath = QStringLiteral("/");
 
     bool stored = false;
-    for (QNetworkCookie cookie : cookieList) {
-        if (cookie.path().size() > MaximumPathLength)
+    const int considered = std::min(cookieList.size(), MaximumCookiesPerCall);
+    for (int i = 0; i < considered; ++i) {
+        QNetworkCookie cookie = cookieList.at(i);
+        if (cookie.path().size() > MaximumPathLength
+            || cookie.name().size() + cookie.value().size() > MaximumCookieSize)
             continue;
         const bool alreadyExpired = isExpired(cookie, now);
         if (cookie.path().isEmpty())
@@ -129,21 +252,13 @@ bool NetworkCookieJar::setCookiesFromUrl(const QList<QNetworkCookie> &cookieList
         }
 
         const QStringList key = CookieTree::hostLabels(cookie.domain());
-        if (const CookieTree *node = d->root.find(key)) {
-            const QList<QNetworkCookie> &existing = node->cookies();
-            const auto predecessor
-                = std::find_if(existing.cbegin(), existing.cend(), [&](const QNetworkCookie &old) {
-                      return old.name() == cookie.name() && old.domain() == cookie.domain()
-                          && old.path() == cookie.path();
-                  });
-            if (predecessor != existing.cend()) {
-                const QNetworkCookie old = *predecessor;
-                d->root.remove(key, old);
-            }
+        if (CookieTree *node = d->root.find(key)) {
+            if (const CookieTree::Entry *predecessor = node->findSame(cookie))
+                d->drop(predecessor);
         }
         if (alreadyExpired)
             continue;
-        d->root.insert(key, cookie);
+        d->store(key, cookie);
         stored = true;
     }
     return stored;
@@ -155,34 +270,38 @@ QList<QNetworkCookie> NetworkCookieJar::cookiesForUrl(const QUrl &url) const
     const QString host = scheme == QLatin1String("file") ? QStringLiteral("localhost") : url.host();
     QStringList labels = CookieTree::hostLabels(host);
 
-    QList<QNetworkCookie> candidates;
-    if (const CookieTree *node = d->root.find(labels))
-        candidates = node->cookies();
+    std::vector<CookieTree::Entry *> candidates;
+    const auto collect = [&](const QStringList &key) {
+        if (CookieTree *node = d->root.find(key))
+            node->listEntries(candidates);
+    };
+    collect(labels);
     if (labels.size() > 2 && !isAddress(host)) {
         // Never up to a label under which anyone may register a name.
-        const int depth = isTwoLevelTld(labels.last()) ? 3 : 2;
+        const int depth = d->isTwoLevelTld(labels.last()) ? 3 : 2;
         labels.removeFirst();
         while (labels.size() >= depth) {
-            if (const CookieTree *node = d->root.find(labels))
-                candidates += node->cookies();
+            collect(labels);
             labels.removeFirst();
         }
     }
-    if (candidates.isEmpty())
-        return candidates;
+    if (candidates.empty())
+        return QList<QNetworkCookie>();
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QString path = normalizedUrlPath(url);
     const bool secure = scheme == QLatin1String("https");
     QList<QNetworkCookie> result;
-    for (const QNetworkCookie &cookie : qAsConst(candidates)) {
+    for (CookieTree::Entry *entry : candidates) {
+        const QNetworkCookie &cookie = entry->cookie;
         if (!cookiePathMatches(cookie, path) || (cookie.isSecure() && !secure))
             continue;
         if (isExpired(cookie, now)) {
-            d->root.remove(CookieTree::hostLabels(cookie.domain()), cookie);
+            d->drop(entry);
             continue;
         }
         result.append(cookie);
+        d->touch(entry);
     }
     // Any order among equal path lengths would do; a stable one keeps the
     // most specific domain first.
@@ -216,6 +335,12 @@ bool NetworkCookieJar::restoreCookies(const QByteArray &data)
     if (stream.status() != QDataStream::Ok || magic != FileMagic || version != FileVersion)
         return false;
     d->root.read(stream);
+    d->recountUses();
+    // A file from before the limits, or from another writer, may hold more.
+    const QStringList domains = d->domainUses.keys();
+    for (const QString &domain : domains)
+        d->limitDomain(domain);
+    d->limitTotal();
     return true;
 }
 
@@ -224,6 +349,7 @@ void NetworkCookieJar::replaceAllCookies(const QList<QNetworkCookie> &cookies)
     d->root.clear();
     for (const QNetworkCookie &cookie : cookies)
         d->root.insert(CookieTree::hostLabels(cookie.domain()), cookie);
+    d->recountUses();
 }
 
 QList<QNetworkCookie> NetworkCookieJar::collectAllCookies() const
@@ -236,9 +362,11 @@ QList<QNetworkCookie> NetworkCookieJar::collectAllCookies() const
 void NetworkCookieJar::removeSessionAndExpiredCookies()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QList<QNetworkCookie> cookies = collectAllCookies();
-    for (const QNetworkCookie &cookie : cookies) {
-        if (cookie.isSessionCookie() || cookie.expirationDate() < now)
-            d->root.remove(CookieTree::hostLabels(cookie.domain()), cookie);
-    }
+    std::vector<const CookieTree::Entry *> gone;
+    d->root.forEachEntry([&](const QStringList &, CookieTree::Entry &entry) {
+        if (entry.cookie.isSessionCookie() || entry.cookie.expirationDate() < now)
+            gone.push_back(&entry);
+    });
+    for (const CookieTree::Entry *entry : gone)
+        d->drop(entry);
 }

@@ -12,11 +12,28 @@ class NetworkCookieJarPrivate;
 // domain label, so a lookup touches only the domains of the requested host.
 // Decides which cookies a server may set and which go with a request.
 // GUI thread only.
+//
+// Pages are not trusted with the store's size. As browsers do, it keeps at
+// most MaximumCookiesPerDomain cookies for one domain with its subdomains
+// (example.com with shop.example.com, example.co.uk with www.example.co.uk:
+// everything one request can be sent) and MaximumCookies in all; past either
+// limit the cookie least recently set or sent leaves. A cookie whose name and
+// value together are longer than MaximumCookieSize bytes is refused, and one
+// call considers only the first MaximumCookiesPerCall cookies it is given:
+// the cookies of one response all belong to one domain, which cannot keep
+// more. When each cookie was last used is known only in memory; a store
+// read from a file takes the cookies whose expiry comes first as the least
+// recently used, session cookies (whose session is over) before them all,
+// in file order where that ties, and drops what the limits do not hold.
 class NetworkCookieJar : public QNetworkCookieJar
 {
     Q_OBJECT
 
 public:
+    static constexpr int MaximumCookiesPerDomain = 180;
+    static constexpr int MaximumCookies = 3000;
+    static constexpr int MaximumCookieSize = 4096;
+    static constexpr int MaximumCookiesPerCall = MaximumCookiesPerDomain;
     explicit NetworkCookieJar(QObject *parent = nullptr);
     ~NetworkCookieJar() override;
 
@@ -30,15 +47,14 @@ public:
     QByteArray serializeCookies() const;
     bool restoreCookies(const QByteArray &data);
 
-    // Stores the cookies as they are, with no checks.
+    // Stores the cookies as they are, with no checks and no limits; the
+    // limits apply again from the next cookie stored.
     void replaceAllCookies(const QList<QNetworkCookie> &cookies);
     QList<QNetworkCookie> collectAllCookies() const;
     void removeSessionAndExpiredCookies();
 
 private:
-    bool isTwoLevelTld(const QString &label) const;
     bool cookieDomainAcceptable(const QNetworkCookie &cookie, const QUrl &url) const;
-    static bool isAddress(const QString &host);
 
     std::unique_ptr<NetworkCookieJarPrivate> d;
 };

@@ -1,5 +1,7 @@
 #include "NetworkRequests.h"
 
+#include <QNetworkReply>
+
 namespace NetworkRequests {
 
 QNetworkRequest prepared(const QNetworkRequest &request)
@@ -11,6 +13,22 @@ QNetworkRequest prepared(const QNetworkRequest &request)
     if (copy.hasRawHeader("User-Agent") && copy.rawHeader("User-Agent").isEmpty())
         copy.setRawHeader("User-Agent", " ");
     return copy;
+}
+
+void limitBody(QNetworkReply *reply, qint64 limit)
+{
+    const auto cut = [reply, limit](qint64 size) {
+        if (size <= limit || !reply->isRunning())
+            return;
+        const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
+        if (!type.startsWith(QLatin1String("audio/")) && !type.startsWith(QLatin1String("video/")))
+            reply->abort();
+    };
+    // A length the headers announce is refused before the body comes.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
+        [reply, cut] { cut(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+        [cut](qint64 received, qint64) { cut(received); });
 }
 
 } // namespace NetworkRequests

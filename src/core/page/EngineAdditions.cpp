@@ -1,13 +1,19 @@
 #include "EngineAdditions.h"
 
+#include "ScriptWatchdog.h"
+
+#include <QCoreApplication>
 #include <QWebElement>
+
+#include <climits>
 
 namespace KAVRA {
 namespace EngineAdditions {
 
 namespace {
 unsigned int s_interruptInterval = 0;
-}
+bool s_started = false;
+} // namespace
 
 void showFullscreen(QWebElement &element, bool fullScreen, void *)
 {
@@ -19,13 +25,22 @@ void showFullscreen(QWebElement &element, bool fullScreen, void *)
 
 void setJavaScriptInterruptTimeoutInterval(unsigned int milliseconds)
 {
-    if (milliseconds > 0)
+    if (!s_started)
         s_interruptInterval = milliseconds;
 }
 
 unsigned int javaScriptInterruptTimeoutInterval()
 {
     return s_interruptInterval;
+}
+
+void startEngine()
+{
+    if (s_started || !QCoreApplication::instance())
+        return;
+    s_started = true;
+    s_interruptInterval
+        = unsigned(ScriptWatchdog::start(int(qMin<unsigned int>(s_interruptInterval, INT_MAX))));
 }
 
 } // namespace EngineAdditions

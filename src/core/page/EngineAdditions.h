@@ -16,16 +16,20 @@ namespace EngineAdditions {
 // can react to it.
 void showFullscreen(QWebElement &element, bool fullScreen, void *pluginHandle);
 
-// The engine's process-wide script interrupt interval, in milliseconds.
-// Stock QtWebKit has no setting for it; values are remembered and have no
-// effect on the engine. 0 asks for no interval and never lifts one in force:
-// opening a developer aid (the legacy inspector asks for 0 each time) must
-// not switch off a limit that a host relies on. Whatever limits a script's
-// run time for the whole library is fixed when the engine starts and is not
-// this value: nothing here can lower or end it.
+// The engine's script interrupt interval in milliseconds: a script run
+// longer than that is ended (0: never). The engine has one interval for the
+// whole process, taken when it starts (startEngine) and fixed from then on:
+// set before, it is the interval the engine starts with; set after, it has
+// no effect, so a developer aid opened later (the legacy inspector asks for
+// 0 each time) cannot switch off a limit a host relies on.
 void setJavaScriptInterruptTimeoutInterval(unsigned int milliseconds);
-// The interval in force; 0 while none was set.
+// The interval in force once the engine has started (0 when it runs without
+// one), before that the one it will start with.
 unsigned int javaScriptInterruptTimeoutInterval();
+// Starts the engine with the interval, once per process; the application
+// object must exist, and nothing in the process may have used the engine
+// before, or scripts run without a limit.
+void startEngine();
 
 } // namespace EngineAdditions
 } // namespace KAVRA

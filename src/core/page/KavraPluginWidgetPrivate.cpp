@@ -1,7 +1,9 @@
 #include "KavraPluginWidgetPrivate.h"
 
 #include "KavraHTMLControlPrivate.h"
+#include "PluginDetector.h"
 
+#include <QUrl>
 #include <QWebFrame>
 #include <QWebPage>
 
@@ -54,7 +56,17 @@ QString KavraPluginWidgetPrivate::tagName() const
 
 QString KavraPluginWidgetPrivate::mimeType() const
 {
-    return element.attribute(QStringLiteral("type"));
+    const QString type = element.attribute(QStringLiteral("type"));
+    if (!type.isEmpty())
+        return type;
+    // An element typed by its file only became a widget for the type its
+    // file stands for.
+    const bool object
+        = element.localName().compare(QLatin1String("object"), Qt::CaseInsensitive) == 0;
+    const QString file = element.attribute(object ? QStringLiteral("data") : QStringLiteral("src"));
+    const QWebFrame *frame = element.webFrame();
+    const QUrl url = frame ? frame->baseUrl().resolved(QUrl(file)) : QUrl(file);
+    return PluginDetector::claimedType(QString(), url);
 }
 
 void KavraPluginWidgetPrivate::setFocus(bool focus)

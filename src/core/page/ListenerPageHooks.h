@@ -3,11 +3,16 @@
 
 #include "ListenerList.h"
 #include "StringBridge.h"
+#include "page/DialogGate.h"
 #include "page/PageHooks.h"
+#include "page/ScriptWatchdog.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QSharedPointer>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 namespace KAVRA {
@@ -17,16 +22,19 @@ namespace KAVRA {
 // deliverable's, so each call is checked against that contract's listener
 // when the deliverable instantiates this; the hooks that differ between the
 // contracts (new windows, navigation requests) are left to the deliverable.
+// Script dialogs pass the page's DialogGate first.
 template <typename Listener> class ListenerPageHooks : public PageHooks
 {
 public:
     explicit ListenerPageHooks(const ListenerList<Listener> &listeners)
         : m_listeners(listeners)
+        , m_dialogs(new DialogGate)
     { }
 
     QString chooseFile(const QString &oldFile) override
     {
         const QByteArray old = oldFile.toUtf8();
+        const ScriptWatchdog::HostTime answering;
         std::string answer;
         if (!m_listeners.firstAnswer(
                 [&](Listener *l) { return l->OnChooseFile(old.constData()); }, answer))
@@ -39,20 +47,27 @@ public:
     void alert(const QString &message) override
     {
         const QByteArray text = message.toUtf8();
-        m_listeners.notifyAll([&](Listener *l) { l->OnJavaScriptAlert(text.constData()); });
+        const Dialog dialog(this);
+        if (dialog.open)
+            m_listeners.notifyAll([&](Listener *l) { l->OnJavaScriptAlert(text.constData()); });
     }
 
     bool confirm(const QString &message) override
     {
         const QByteArray text = message.toUtf8();
-        return m_listeners.firstTrue(
-            [&](Listener *l) { return l->OnJavaScriptConfirm(text.constData()); });
+        const Dialog dialog(this);
+        return dialog.open && m_listeners.firstTrue([&](Listener *l) {
+            return l->OnJavaScriptConfirm(text.constData());
+        });
     }
 
     bool prompt(const QString &message, const QString &defaultValue, QString *result) override
     {
         const QByteArray text = message.toUtf8();
         const QByteArray value = defaultValue.toUtf8();
+        const Dialog dialog(this);
+        if (!dialog.open)
+            return false;
         std::string answer;
         const bool accepted = m_listeners.firstAccepted(
             [&](Listener *l, bool &accept) {
@@ -73,8 +88,59 @@ public:
         });
     }
 
+    void mainDocumentCreated() override { m_dialogs->reopen(); }
+
+    // The host acted on the page (stopped it, navigated it away, closed it):
+    // from inside one of its dialogs, that ends the page's dialogs at once,
+    // so the script that opened it ends at the latest at the time limit.
+    void hostActed()
+    {
+        if (m_dialogs->answering())
+            m_dialogs->close();
+    }
+
 protected:
+    // One dialog's passage through the gate, and the time its listeners
+    // take, which is not the script's. The gate is held for the whole
+    // dialog: a listener may destroy the browser these hooks belong to.
+    struct Dialog
+    {
+        explicit Dialog(ListenerPageHooks *hooks)
+            : gate(hooks->m_dialogs)
+        {
+            const DialogGate::Decision decision = gate->opening(now());
+            open = decision == DialogGate::Open;
+            if (open)
+                answering.reset(new ScriptWatchdog::HostTime);
+            else if (decision == DialogGate::Closing)
+                hooks->dialogsSuppressed();
+        }
+        ~Dialog()
+        {
+            if (open)
+                gate->answered(now());
+        }
+        Dialog(const Dialog &) = delete;
+        Dialog &operator=(const Dialog &) = delete;
+
+        static qint64 now()
+        {
+            static QElapsedTimer clock;
+            if (!clock.isValid())
+                clock.start();
+            return clock.elapsed();
+        }
+
+        const QSharedPointer<DialogGate> gate;
+        std::unique_ptr<ScriptWatchdog::HostTime> answering;
+        bool open = false;
+    };
+
+    // The page opened dialogs too fast; the gate closed.
+    virtual void dialogsSuppressed() { }
+
     const ListenerList<Listener> &m_listeners;
+    const QSharedPointer<DialogGate> m_dialogs;
 };
 
 } // namespace KAVRA

@@ -29,6 +29,11 @@ public:
     virtual QWebPage *newWindowRequested(QWebPage::WebWindowType type, const QUrl &url) = 0;
     // A navigation the page itself asked for (not one the host started).
     virtual void navigationRequested() = 0;
+    // The main frame has a new document, whose scripts start now.
+    virtual void mainDocumentCreated() { }
+    // A script of the page ran longer than the script time limit and was
+    // ended.
+    virtual void scriptInterrupted() { }
     // The main frame's load of url failed before any document came: the
     // engine's error domain (QWebPage::ErrorDomain), its code and text.
     virtual void mainFrameLoadFailed(int domain, int error, const QString &text, const QUrl &url)

@@ -1,6 +1,7 @@
 #include "PageOperations.h"
 
 #include "KavraHTMLControlPrivate.h"
+#include "ScriptWatchdog.h"
 #include "WebPage.h"
 #include "network/CacheRegistry.h"
 #include "network/CacheWrapper.h"
@@ -161,6 +162,7 @@ QString metaContent(QWebPage *page, const QString &name)
 void sendMouseEvent(QWebPage *page, QEvent::Type type, const QPoint &point, Qt::MouseButton button,
     Qt::MouseButtons buttons)
 {
+    const ScriptWatchdog::EngineCall engine(page);
     if (WebPage *webPage = qobject_cast<WebPage *>(page)) {
         webPage->sendMouseEvent(type, point, button, buttons);
         return;
@@ -171,6 +173,7 @@ void sendMouseEvent(QWebPage *page, QEvent::Type type, const QPoint &point, Qt::
 
 void sendWheelEvent(QWebPage *page, const QPoint &point, int delta, Qt::Orientation orientation)
 {
+    const ScriptWatchdog::EngineCall engine(page);
     const QPointF position(point);
     const QPoint angleDelta = orientation == Qt::Vertical ? QPoint(0, delta) : QPoint(delta, 0);
     QWheelEvent event(position, position, QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
@@ -202,6 +205,7 @@ void sendWheelEvent(QWebPage *page, const QPoint &point, int direction, int delt
 void sendKeyEvent(
     QWebPage *page, QEvent::Type type, int hostCode, int hostModifiers, KeyEventBuilder::Mode mode)
 {
+    const ScriptWatchdog::EngineCall engine(page);
     const std::unique_ptr<QKeyEvent> event
         = KeyEventBuilder::create(type, hostCode, hostModifiers, mode);
     page->event(event.get());
@@ -209,6 +213,7 @@ void sendKeyEvent(
 
 void sendInputMethodEvent(QWebPage *page, const QString &preedit, const QString &commit)
 {
+    const ScriptWatchdog::EngineCall engine(page);
     QList<QInputMethodEvent::Attribute> attributes;
     if (!preedit.isEmpty())
         attributes << QInputMethodEvent::Attribute(
@@ -326,6 +331,7 @@ bool focusNext(QWebPage *page, bool forward)
 QString evaluateWrapped(
     QWebPage *page, const QString &script, const QLatin1String &prefix, const QLatin1String &suffix)
 {
+    const ScriptWatchdog::EngineCall engine(page);
     QString escaped = script;
     escaped.replace(QLatin1Char('\''), QLatin1String("\\'"));
     return page->mainFrame()->evaluateJavaScript(prefix + escaped + suffix).toString();

@@ -3,6 +3,8 @@
 #include "FrameAdditions.h"
 #include "PluginPlaceholder.h"
 
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QTimer>
 #include <QWebFrame>
 #include <QWebPage>
@@ -20,7 +22,9 @@ struct ClaimedType
 
 // Content the engine here cannot play and a media-centre host plays itself:
 // Flash, Silverlight, Windows Media, VLC and QuickTime embeds, and a type of
-// the library's own for pages and tests that want a plugin element.
+// the library's own for pages and tests that want a plugin element. The last
+// three are the names the system's MIME database gives the Flash and Windows
+// Media files, which pages may use as well.
 const ClaimedType ClaimedTypes[] = {
     { "application/x-shockwave-flash", "Shockwave Flash", "swf" },
     { "application/futuresplash", "FutureSplash", "spl" },
@@ -31,6 +35,9 @@ const ClaimedType ClaimedTypes[] = {
     { "application/x-vlc-plugin", "VLC", "" },
     { "video/quicktime", "QuickTime", "mov" },
     { "application/x-kavra-plugin", "Kavra host plugin", "" },
+    { "application/vnd.adobe.flash.movie", "Shockwave Flash", "swf,spl" },
+    { "application/vnd.ms-asf", "Windows Media (ASF)", "asf" },
+    { "audio/x-ms-asx", "Windows Media playlist", "asx" },
 };
 
 void collectFrames(QWebFrame *frame, QList<QWebFrame *> &frames)
@@ -97,6 +104,34 @@ QStringList PluginDetector::mimeTypes()
     return types;
 }
 
+QString PluginDetector::claimedType(const QString &mimeType, const QUrl &url)
+{
+    const QStringList claimed = mimeTypes();
+    if (!mimeType.isEmpty())
+        return claimed.contains(mimeType.toLower()) ? mimeType.toLower() : QString();
+
+    // An element typed by its file only. The engine offers it without a type
+    // when the system's MIME database knows the file's extension as neither
+    // an image nor a document; the extension, or what the database calls it,
+    // decides.
+    const QString suffix = QFileInfo(url.path()).suffix().toLower();
+    if (suffix.isEmpty())
+        return QString();
+    for (const ClaimedType &type : ClaimedTypes) {
+        if (QString::fromLatin1(type.extensions).split(QLatin1Char(',')).contains(suffix))
+            return QString::fromLatin1(type.name);
+    }
+    const QMimeType known
+        = QMimeDatabase().mimeTypeForFile(url.path(), QMimeDatabase::MatchExtension);
+    if (!known.isValid() || known.isDefault())
+        return QString();
+    for (const QString &name : QStringList(known.name()) + known.aliases()) {
+        if (claimed.contains(name))
+            return name;
+    }
+    return QString();
+}
+
 QList<QWebPluginFactory::Plugin> PluginDetector::plugins() const
 {
     Plugin plugin;
@@ -113,11 +148,11 @@ QList<QWebPluginFactory::Plugin> PluginDetector::plugins() const
     return QList<Plugin>() << plugin;
 }
 
-QObject *PluginDetector::create(const QString &mimeType, const QUrl &,
+QObject *PluginDetector::create(const QString &mimeType, const QUrl &url,
     const QStringList &argumentNames, const QStringList &argumentValues) const
 {
     // The engine offers every plugin type here, not only those listed.
-    if (!mimeTypes().contains(mimeType.toLower()))
+    if (claimedType(mimeType, url).isEmpty())
         return nullptr;
 
     // Owned by the engine from here on.

@@ -27,6 +27,9 @@ public:
 
     // The MIME types claimed, in lower case.
     static QStringList mimeTypes();
+    // The claimed type an element of this type, or with no type from this
+    // URL, stands for; empty when the element is not claimed.
+    static QString claimedType(const QString &mimeType, const QUrl &url);
 
     QList<Plugin> plugins() const override;
     QObject *create(const QString &mimeType, const QUrl &url, const QStringList &argumentNames,

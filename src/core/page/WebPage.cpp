@@ -3,11 +3,31 @@
 #include "NewWindowCatcher.h"
 #include "PageHooks.h"
 #include "PluginDetector.h"
+#include "ScriptWatchdog.h"
 
+#include <QEvent>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <QWebFrame>
 
 namespace KAVRA {
+
+namespace {
+
+// What a page with nobody to ask answers.
+class DetachedHooks : public PageHooks
+{
+public:
+    QString chooseFile(const QString &) override { return QString(); }
+    void alert(const QString &) override { }
+    bool confirm(const QString &) override { return false; }
+    bool prompt(const QString &, const QString &, QString *) override { return false; }
+    void consoleMessage(const QString &, int, const QString &) override { }
+    QWebPage *newWindowRequested(QWebPage::WebWindowType, const QUrl &) override { return nullptr; }
+    void navigationRequested() override { }
+};
+
+} // namespace
 
 const char WebPage::ErrorDocument[]
     = "<html><head><title>Failed loading page</title></head><body></body></html>";
@@ -18,9 +38,27 @@ WebPage::WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options)
     , m_options(options)
 {
     setPluginFactory(new PluginDetector(this));
+    ScriptWatchdog::addPage(this);
+    // Cleared for each new document of the frame, before its first script.
+    connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
+        [this] { m_hooks->mainDocumentCreated(); });
 }
 
-WebPage::~WebPage() = default;
+WebPage::~WebPage()
+{
+    ScriptWatchdog::removePage(this);
+}
+
+void WebPage::detachHooks()
+{
+    static DetachedHooks detached;
+    m_hooks = &detached;
+}
+
+void WebPage::scriptInterrupted()
+{
+    m_hooks->scriptInterrupted();
+}
 
 bool WebPage::extension(Extension extension, const ExtensionOption *option, ExtensionReturn *output)
 {
@@ -45,11 +83,34 @@ bool WebPage::supportsExtension(Extension extension) const
     return extension == ErrorPageExtension;
 }
 
+bool WebPage::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        m_windowGranted = true;
+        break;
+    default:
+        break;
+    }
+    return QWebPage::event(event);
+}
+
 QWebPage *WebPage::createWindow(WebWindowType type)
 {
     if (!m_options.catchNewWindows)
         return createWindow(type, QUrl());
-    return new NewWindowCatcher(this, type);
+    // The engine allows new windows while it handles a user's input, and
+    // then every window.open of the script that input runs: a click on a
+    // page that opens windows in a loop made as many hidden pages. One
+    // press opens one window; the others of that run, and any while the
+    // previous window's catcher lives, get none (the script gets no window).
+    if (!m_windowGranted || m_catcher)
+        return nullptr;
+    m_windowGranted = false;
+    m_catcher = new NewWindowCatcher(this, type);
+    return m_catcher;
 }
 
 QWebPage *WebPage::createWindow(WebWindowType type, const QUrl &url)

@@ -3,6 +3,7 @@
 
 #include "PointerDrag.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QWebPage>
 
@@ -37,9 +38,14 @@ class WebPage : public QWebPage
     Q_OBJECT
 
 public:
-    // The hooks must outlive the page.
+    // The hooks must outlive the page, or be detached first.
     WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options = PageOptions());
     ~WebPage() override;
+
+    // From now on the page asks nobody: dialogs return at once, no window
+    // opens, nothing is reported. For a page that lives on after its
+    // browser closed, until the engine call in progress has returned.
+    void detachHooks();
 
     // The host's pointer: presses, releases and moves, with drags taken over
     // so that no platform drag loop waits for a real pointer.
@@ -57,6 +63,10 @@ public:
 
     static const char ErrorDocument[];
 
+    // The script watchdog ended a script of this page (it ran longer than
+    // the limit); called at the event pass after.
+    void scriptInterrupted();
+
     bool extension(Extension extension, const ExtensionOption *option = nullptr,
         ExtensionReturn *output = nullptr) override;
     bool supportsExtension(Extension extension) const override;
@@ -65,6 +75,8 @@ public:
     // show (empty when it has none); a null result opens no window. The host
     // needs the URL to open the window itself.
     virtual QWebPage *createWindow(WebWindowType type, const QUrl &url);
+
+    bool event(QEvent *event) override;
 
 protected:
     QWebPage *createWindow(WebWindowType type) override;
@@ -85,6 +97,10 @@ private:
     QString m_userAgent;
     QUrl m_mainFrameRequestUrl;
     PointerDrag m_pointerDrag;
+    // A user's press allows one new window, whatever the script it runs
+    // asks for; the catcher of that window, while it lives.
+    bool m_windowGranted = false;
+    QPointer<QWebPage> m_catcher;
 };
 
 } // namespace KAVRA

@@ -120,6 +120,34 @@ public:
     /// Safe inside callbacks.
     void SetLargeSurfaces(bool enabled);
 
+    /// The script time limit in milliseconds: a page script that runs longer
+    /// in one go (a loop that never ends, an endless chain of dialogs) is
+    /// ended, the host gets its thread back, and the page stays usable or
+    /// can be navigated away; the browser's events handler hears
+    /// IKavraBrowserEvents::OnScriptInterrupted. 0 means no limit. The
+    /// default is 3000 (3 seconds).
+    ///
+    /// The engine has one limit for the whole process, which it takes when
+    /// it starts: call this before Initialize. The first Initialize in the
+    /// process fixes the limit for the process's life; later calls, and the
+    /// limits of managers initialised later, have no effect (a call after
+    /// Initialize writes a warning through Qt's warning channel). A host
+    /// that used QtWebKit itself before the first Initialize gets no limit
+    /// at all (Initialize then warns). Negative values are ignored.
+    ///
+    /// Time the host spends answering a dialog (OnJavaScriptAlert,
+    /// OnJavaScriptConfirm, OnJavaScriptPrompt, OnChooseFile) does not count,
+    /// unless it handles events meanwhile: what the engine does in those
+    /// events counts. Web workers get the same limit, less precisely.
+    ///
+    /// The limit is also what bounds the memory one script run can take: the
+    /// engine has no heap limit, and a script allocating in a loop takes
+    /// about 2 GB a second on a current machine, which the process never
+    /// gets back. A lower limit bounds that sooner but ends long legitimate
+    /// scripts sooner too; with no limit, such a script stops only when the
+    /// process runs out of memory.
+    void SetScriptTimeLimit(int milliseconds);
+
 private:
     // Not copyable; declared and never defined.
     BrowserManager(const BrowserManager &);

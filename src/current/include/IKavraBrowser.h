@@ -65,6 +65,10 @@ public:
     /// remains). A second Close does nothing. From inside a callback the
     /// browser is closed at once, and the view is destroyed once every
     /// callback has returned, on a later event pass.
+    /// Until then the page's script may go on, at most until the script
+    /// time limit (BrowserManager::SetScriptTimeLimit), but reaches nobody:
+    /// from inside one of the page's dialogs, its further dialogs return at
+    /// once.
     virtual void Close() = 0;
     /// Appends a listener; the same listener added twice is called twice.
     /// The listener stays the host's: keep it alive until it is removed or
@@ -124,7 +128,11 @@ public:
     /// frame; OnLoadStarted, progress and OnLoadFinished follow while the host
     /// pumps. Safe inside callbacks: from inside a callback of this browser
     /// (or while one of its operations runs) the load starts on the next
-    /// event pass, once the engine's own work has returned.
+    /// event pass, once the engine's own work has returned. From inside one
+    /// of this page's dialog callbacks it also ends the page's dialogs at
+    /// once (further ones return without reaching the listeners, so the
+    /// script that opened the dialog ends at the latest at the script time
+    /// limit); the new document opens dialogs again.
     virtual void LoadURL(const char *url) = 0;
     /// Moves the pointer to (x, y); a held button (MouseDown) makes it a
     /// drag for the page. A drag the page starts never waits for a platform
@@ -217,7 +225,11 @@ public:
     virtual void Forward() = 0;
     /// Stops loading the current page and its requests. Safe inside
     /// callbacks; from inside one of this browser's, on the next event pass
-    /// (as LoadURL).
+    /// (as LoadURL). From inside one of this page's dialog callbacks it also
+    /// ends the page's dialogs at once, until the main frame has a new
+    /// document: further ones return without reaching the listeners, so the
+    /// script that opened the dialog ends at the latest at the script time
+    /// limit.
     virtual void Stop() = 0;
     /// Gives this browser the keyboard focus: its page shows the focus ring,
     /// the caret and :focus styles, and document.hasFocus() is true there;
@@ -229,8 +241,10 @@ public:
     virtual void Repaint() = 0;
     /// Evaluates script in the main frame and answers its value as text
     /// (UTF-8); empty on errors and for undefined. Listener calls the script
-    /// causes (dialogs, console, window.kavra) happen inside this call. Safe
-    /// inside callbacks.
+    /// causes (dialogs, console, window.kavra) happen inside this call. A
+    /// script that runs longer than the script time limit is ended (empty
+    /// answer, IKavraBrowserEvents::OnScriptInterrupted). Safe inside
+    /// callbacks.
     virtual std::string ExecuteJavaScript(const char *script) = 0;
     /// The view's current URL; empty before the first load. Safe inside
     /// callbacks.

@@ -97,13 +97,27 @@ public:
     /// changes are reported.
     virtual void OnToolTipChanged(IKavraBrowser * /* browser */, const char * /* text */) { }
 
-    /// A page script ran longer than the browser's script time limit and
-    /// was stopped; the page stays usable and can be navigated away.
+    /// A script of the browser's page ran longer in one go than the script
+    /// time limit (BrowserManager::SetScriptTimeLimit) and was ended; the
+    /// page stays usable and can be navigated away. Called at the event pass
+    /// after the script ended. The engine names no page for a script it runs
+    /// from a timer or while parsing: with several browsers, such a script
+    /// is ended all the same but reported only when the host's own call
+    /// (ExecuteJavaScript, input) or the page's network data ran it. Not
+    /// reported either: a script ended while the host pumped events from
+    /// inside a callback, or one the engine ran outside the library's event
+    /// passes and calls. Rarely, an event of the page that went on for
+    /// longer than the limit after its script had ended (a huge layout) is
+    /// reported as well.
     virtual void OnScriptInterrupted(IKavraBrowser * /* browser */) { }
 
-    /// The page opened script dialogs (alert, confirm, prompt) too fast;
-    /// further ones return at once, without reaching the listeners, until
-    /// the next navigation.
+    /// The page opened script dialogs (alert, confirm, prompt) too fast: 10
+    /// in a row, each within 5 seconds after the previous one was answered.
+    /// Further ones return at once (confirm false, prompt cancelled) without
+    /// reaching the listeners until the main frame has a new document.
+    /// Called once, synchronously inside the dialog call that was
+    /// suppressed (Stop, LoadURL and Close are safe here); not called when
+    /// the host itself ended the dialogs (Stop or LoadURL from inside one).
     virtual void OnDialogsSuppressed(IKavraBrowser * /* browser */) { }
 };
 

@@ -83,21 +83,34 @@ public:
     virtual void OnDirty(IKavraBrowser *browser) = 0;
     /// The page asked for a new window for url (possibly empty); modalDialog
     /// for showModalDialog. No window opens and nothing of url is fetched;
-    /// the host decides, for example by loading url itself.
+    /// the host decides, for example by loading url itself. Pages open
+    /// windows only in answer to the user's input, and one press (a mouse
+    /// press, a key press) opens at most one: further requests of the script
+    /// it runs never reach the listeners.
     virtual void OnNewWindowRequested(bool modalDialog, const char *url) = 0;
     /// A file input wants a file name; oldFile is its current one. The first
     /// listener answers: its answer (a file path) is the chosen file, empty
     /// means none chosen.
     virtual std::string OnChooseFile(const char *oldFile) = 0;
     /// A script's alert(message), synchronous inside the script: the page
-    /// waits until every listener has returned.
+    /// waits until every listener has returned. The time listeners take to
+    /// answer a dialog does not count towards the script time limit, unless
+    /// they handle events meanwhile. A page
+    /// that opens dialogs too fast (alert, confirm and prompt alike: 10 in a
+    /// row, each within 5 seconds after the previous one was answered) gets
+    /// no more until its main frame has a new document: further ones return
+    /// at once (confirm false, prompt cancelled) without reaching the
+    /// listeners, and the events handler hears
+    /// IKavraBrowserEvents::OnDialogsSuppressed.
     virtual void OnJavaScriptAlert(const char *message) = 0;
     /// A script's confirm(message); the first true answer ends the walk and
-    /// is the script's result, false when nobody answers true.
+    /// is the script's result, false when nobody answers true. Counted like
+    /// OnJavaScriptAlert.
     virtual bool OnJavaScriptConfirm(const char *message) = 0;
     /// A script's prompt(message, defaultValue). accepted is false on entry;
     /// the first listener that sets it to true answers (its result is the
-    /// script's), and the script sees null when nobody accepts.
+    /// script's), and the script sees null when nobody accepts. Counted like
+    /// OnJavaScriptAlert.
     virtual std::string OnJavaScriptPrompt(
         const char *message, const char *defaultValue, bool &accepted)
         = 0;

@@ -74,7 +74,9 @@ public:
     /// The element's computed z-index; 0 when it is not a number (auto).
     int GetZIndex() const;
     /// The element's type attribute as UTF-8 (the MIME type the page asked
-    /// for); empty when it has none.
+    /// for). An element without one, typed by its file only (an embed's src,
+    /// an object's data such as movie.swf), gives the claimed type its file
+    /// stands for (application/x-shockwave-flash); empty when neither.
     std::string GetMimeType() const;
     /// The id attribute as UTF-8; empty when it has none.
     std::string GetID() const;

@@ -20,6 +20,7 @@ QNetworkReply *NetworkAccessManager::createRequest(
     QNetworkReply *reply = QNetworkAccessManager::createRequest(
         op, NetworkRequests::prepared(request), outgoingData);
     reply->setReadBufferSize(ReadBufferSize);
+    NetworkRequests::limitBody(reply, BodyLimit);
     connect(reply, &QNetworkReply::errorOccurred, this, &NetworkAccessManager::onReplyError);
     Q_EMIT creatingRequest(request.url());
     return reply;

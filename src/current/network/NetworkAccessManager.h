@@ -8,8 +8,8 @@
 #include <QUrl>
 
 // The network access of one browser's page. Every reply gets a bounded read
-// buffer and an error hook, and every request is announced before the page
-// sees the reply.
+// buffer, a bounded body and an error hook, and every request is announced
+// before the page sees the reply.
 class NetworkAccessManager : public QNetworkAccessManager
 {
     Q_OBJECT
@@ -17,6 +17,9 @@ class NetworkAccessManager : public QNetworkAccessManager
 public:
     // Unread data a reply may hold before Qt stops reading from the network.
     static const qint64 ReadBufferSize = 20971520;
+    // The largest body a reply may have, audio and video excepted: the
+    // engine holds what it reads, and nothing a page needs is larger.
+    static const qint64 BodyLimit = 33554432;
 
     explicit NetworkAccessManager(QObject *parent = nullptr);
 

@@ -79,7 +79,12 @@ public:
     /// A file input wants a file name; oldFile is the one it holds. The first
     /// listener's answer is the chosen file; empty means none.
     virtual std::string OnChooseFile(const char *oldFile) = 0;
-    /// A script's alert(): called on every listener.
+    /// A script's alert(): called on every listener. A page that opens
+    /// dialogs too fast (alert, confirm and prompt alike: 10 in a row, each
+    /// within 5 seconds after the previous one was answered) gets no more
+    /// until its main frame has a new document: they return at once
+    /// (confirm false, prompt cancelled) without reaching the listeners.
+    /// LoadURL or Close from inside a dialog ends them at once.
     virtual void OnJavaScriptAlert(const char *message) = 0;
     /// A script's confirm(): the first true answer ends the walk; false when
     /// nobody answers true.

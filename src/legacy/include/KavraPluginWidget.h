@@ -52,7 +52,9 @@ public:
     int GetHeight();
     /// The computed z-index; 0 when it is not a number (auto).
     int GetZIndex();
-    /// The element's type attribute, UTF-8; empty when absent.
+    /// The element's type attribute, UTF-8; for an element without one,
+    /// typed by its file only (movie.swf), the claimed type its file stands
+    /// for; empty when neither.
     std::string GetMimeType();
     /// The element's id attribute, UTF-8; empty when absent.
     std::string GetID();

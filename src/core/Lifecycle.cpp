@@ -1,6 +1,7 @@
 #include "Lifecycle.h"
 
 #include <QAbstractEventDispatcher>
+#include <QObject>
 #include <QPointer>
 #include <QtGlobal>
 
@@ -28,6 +29,8 @@ struct State
     // drives it (PumpEvents, RunEventLoop, a host's own exec, a nested loop).
     quint64 pass = 0;
     int openScopes = 0;
+    // Objects whose deletion ends an engine loop running under open scopes.
+    std::vector<Lifecycle *> loopEnders;
     bool running = false;
     QPointer<QAbstractEventDispatcher> watched;
 };
@@ -43,7 +46,7 @@ bool due(const Parked &entry)
     const State &s = state();
     if (entry.pass >= s.pass)
         return false;
-    return entry.deletion ? s.openScopes == 0 : !entry.owner->busy();
+    return entry.deletion ? entry.owner->deletable() : !entry.owner->busy();
 }
 
 void runDue()
@@ -96,6 +99,8 @@ Lifecycle::~Lifecycle()
     parked.erase(std::remove_if(parked.begin(), parked.end(),
                      [this](const Parked &entry) { return entry.owner == this; }),
         parked.end());
+    std::vector<Lifecycle *> &enders = state().loopEnders;
+    enders.erase(std::remove(enders.begin(), enders.end(), this), enders.end());
 }
 
 Lifecycle::Scope::Scope(Lifecycle *owner)
@@ -110,7 +115,19 @@ Lifecycle::Scope::~Scope()
 {
     if (m_owner)
         --m_owner->m_depth;
-    --state().openScopes;
+    State &s = state();
+    --s.openScopes;
+    // A scope below an engine loop has closed: the loop has returned.
+    if (!s.loopEnders.empty()) {
+        s.loopEnders.erase(std::remove_if(s.loopEnders.begin(), s.loopEnders.end(),
+                               [&s](Lifecycle *ender) {
+                                   if (ender->m_loopFloor <= s.openScopes)
+                                       return false;
+                                   ender->m_loopFloor = 0;
+                                   return true;
+                               }),
+            s.loopEnders.end());
+    }
 }
 
 bool Lifecycle::inCallback()
@@ -126,12 +143,33 @@ void Lifecycle::whenIdle(std::function<void()> work)
         work();
 }
 
+bool Lifecycle::deletable() const
+{
+    return state().openScopes <= m_loopFloor && !busy();
+}
+
 void Lifecycle::dispose(std::function<void()> work, bool immediate)
 {
-    if (immediate && !inCallback())
+    if (immediate && deletable())
         work();
     else
         park(this, true, std::move(work));
+}
+
+void Lifecycle::disposeOf(QObject *object, bool immediate)
+{
+    const QPointer<QObject> target(object);
+    dispose([target] { delete target.data(); }, immediate);
+}
+
+void Lifecycle::deletionEndsEngineLoop()
+{
+    State &s = state();
+    if (s.openScopes == 0 || m_loopFloor >= s.openScopes)
+        return;
+    if (m_loopFloor == 0)
+        s.loopEnders.push_back(this);
+    m_loopFloor = s.openScopes;
 }
 
 } // namespace KAVRA

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace KAVRA {
 
 class Lifecycle
@@ -51,11 +53,42 @@ public:
     // A deletion: now when immediate and no scope is open anywhere;
     // otherwise at a later event pass, outside every scope. Never in the
     // pass that asked for it, nor in a pass pumped from inside a callback.
+    // (Scopes below an engine loop that the deletion ends do not count:
+    // see deletionEndsEngineLoop.)
     void dispose(std::function<void()> work, bool immediate);
+    // dispose for deleting a Qt object (a view or a page the owner no longer
+    // shows, the owner itself); one deleted before then is left alone.
+    void disposeOf(QObject *object, bool immediate);
+
+    // A call that runs the engine of *target again (a load, a reload, a
+    // stop): through whenIdle, inside a scope of this object, and not at
+    // all when *target is null by then (the owner was closed). target is a
+    // member of the owner, which outlives the work parked for it.
+    template <typename Target, typename Call> void callEngine(Target *const &target, Call call)
+    {
+        whenIdle([this, &target, call] {
+            if (!target)
+                return;
+            const Scope busy(this);
+            call(target);
+        });
+    }
+
+    // The engine runs a loop of its own under the scopes open now, and only
+    // this object's deletion ends it (a modal dialog's page): the deletion
+    // may run inside that loop, once the object is idle and no scope above
+    // the loop is open. Lapses when the scopes below the loop close.
+    void deletionEndsEngineLoop();
+
+    // Whether a deletion of the object may run now: no scope is open but
+    // those below the engine loop it ends, and none of them is its own.
+    bool deletable() const;
 
 private:
     int m_depth = 0;
     bool m_ended = false;
+    // Scopes open below the loop of deletionEndsEngineLoop; 0 for none.
+    int m_loopFloor = 0;
 };
 
 } // namespace KAVRA

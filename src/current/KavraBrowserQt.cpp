@@ -197,8 +197,7 @@ void KavraBrowser::Close()
         return;
     silence();
     // From inside a callback the engine is still at work on the page.
-    const QPointer<KavraWebView> view = m_retiredView;
-    m_lifecycle.dispose([view] { delete view.data(); }, true);
+    m_lifecycle.disposeOf(m_retiredView, true);
 }
 
 void KavraBrowser::retire()
@@ -214,14 +213,11 @@ void KavraBrowser::silence()
     m_lifecycle.end();
     if (!m_webView)
         return;
-    // A page torn down in the middle of a load still reports the end of it;
-    // nobody may hear that from a view that is going away.
+    // A page torn down in the middle of a load still reports the end of it,
+    // and the replies it aborts finish while it is half destroyed; nobody
+    // may hear that from a view that is going away.
     m_webView->disconnect(this);
-    m_webView->page()->disconnect(this);
-    m_webView->page()->mainFrame()->disconnect(this);
-    // The replies it aborts finish while the page is half destroyed.
-    disconnect(m_webView->page()->networkAccessManager(), &QNetworkAccessManager::finished, this,
-        &KavraBrowser::replyFinished);
+    PageOperations::disconnectPage(m_webView->page(), this);
     // Its script may go on until the engine's call returns (at the latest at
     // the time limit), and the view may outlive this browser: it asks nobody.
     page()->detachHooks();
@@ -231,12 +227,7 @@ void KavraBrowser::silence()
 
 void KavraBrowser::engineCall(const std::function<void(KavraWebView *)> &call)
 {
-    m_lifecycle.whenIdle([this, call] {
-        if (!m_webView)
-            return;
-        const Lifecycle::Scope busy(&m_lifecycle);
-        call(m_webView);
-    });
+    m_lifecycle.callEngine(m_webView, call);
 }
 
 void KavraBrowser::AddListener(IKavraBrowserListener *listener)

@@ -11,6 +11,19 @@ BrowserManagerPrivate::~BrowserManagerPrivate()
     qDeleteAll(findChildren<KavraBrowser *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
+void BrowserManagerPrivate::release(BrowserManagerPrivate *d)
+{
+    if (!d || --d->m_references > 0)
+        return;
+    // Its browsers go with it: from now on they tell nothing, even while
+    // one's code on the stack holds the deletion back.
+    const QList<KavraBrowser *> browsers
+        = d->findChildren<KavraBrowser *>(QString(), Qt::FindDirectChildrenOnly);
+    for (KavraBrowser *browser : browsers)
+        browser->retire();
+    d->m_lifecycle.disposeOf(d, true);
+}
+
 KavraBrowser *BrowserManagerPrivate::browserOf(const IKavraBrowser *browser) const
 {
     if (!browser)

@@ -1,6 +1,8 @@
 #ifndef KAVRA_BROWSERMANAGERPRIVATE_H
 #define KAVRA_BROWSERMANAGERPRIVATE_H
 
+#include "Lifecycle.h"
+
 #include <QObject>
 #include <QSet>
 
@@ -26,13 +28,10 @@ public:
     // The browsers go first, while the jar they store cookies in still exists.
     ~BrowserManagerPrivate() override;
 
-    // Manager handles share the state; the last one deletes it.
+    // Manager handles share the state; the last one deletes it, at once or,
+    // from inside a callback, on a later pass (see Lifecycle::dispose).
     void acquire() { ++m_references; }
-    static void release(BrowserManagerPrivate *d)
-    {
-        if (d && --d->m_references == 0)
-            delete d;
-    }
+    static void release(BrowserManagerPrivate *d);
 
     // The browser of this manager behind a pointer the host handed in, or
     // null when it is none: a browser of another manager, one already given
@@ -52,6 +51,7 @@ public:
 
 private:
     int m_references = 1;
+    Lifecycle m_lifecycle;
 };
 
 } // namespace KAVRA

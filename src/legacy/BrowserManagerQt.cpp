@@ -3,7 +3,6 @@
 #include "BrowserManagerPrivate.h"
 #include "BrowserTimerQT.h"
 #include "KavraBrowserQt.h"
-#include "ListenerList.h"
 #include "manager/ManagerServices.h"
 #include "network/CookieJar.h"
 #include "network/NetworkAccessManager.h"
@@ -67,12 +66,11 @@ void BrowserManager::DestroyBrowser(IKavraBrowser *browser)
     }
     // From now on no listener can hand it back as a new window.
     d->m_browsers.remove(instance);
-    // From inside a listener call the browser's code is still on the stack:
-    // it goes once the call has returned, at the end of this event pass.
-    if (Lifecycle::inCallback())
-        instance->deleteLater();
-    else
-        delete instance;
+    // Its listeners hear nothing from now on. From inside a callback its
+    // code is still on the stack, and it goes on a later pass (see
+    // Lifecycle::dispose); waiting, it still goes with the manager's state.
+    instance->retire();
+    instance->lifecycle().disposeOf(instance, true);
 }
 
 void BrowserManager::PumpEvents()

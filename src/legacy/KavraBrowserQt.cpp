@@ -64,12 +64,13 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
 
     m_page = new WebPage(this, &m_pageHooks, legacyPageOptions());
     m_page->setNetworkAccessManager(networkAccessManager);
-    m_renderer = new WidgetRenderer(m_page, this, this);
+    m_renderer = new WidgetRenderer(m_page, this, &m_lifecycle, this);
 }
 
 KavraBrowser::~KavraBrowser()
 {
-    Close();
+    retire();
+    delete m_retiredPage.data();
 }
 
 void KavraBrowser::Init(int width, int height, const char *cookieFile, bool scriptObject)
@@ -111,32 +112,25 @@ void KavraBrowser::Close()
     m_pageHooks.hostActed();
     if (!m_page)
         return;
-    WebPage *page = m_page;
-    m_page = nullptr;
-    // A page torn down in the middle of a load still reports the end of it;
-    // nobody may hear that from a page that is going away.
-    page->disconnect(this);
-    page->networkAccessManager()->disconnect(this);
-    disconnectFrame(page->mainFrame());
-    m_renderer->detachPage();
+    retire();
     // Closed from inside a listener call, the page may be the one whose
-    // signal is on the stack: it goes once the call has returned.
-    if (Lifecycle::inCallback()) {
-        // Its script may go on after the callback, asking nobody.
-        page->detachHooks();
-        page->deleteLater();
-    } else {
-        delete page;
-    }
+    // signal is on the stack: it goes once that code has returned.
+    m_lifecycle.disposeOf(m_retiredPage, true);
 }
 
-void KavraBrowser::disconnectFrame(QWebFrame *frame)
+void KavraBrowser::retire()
 {
-    frame->disconnect(this);
-    FrameAdditions::of(frame)->disconnect(this);
-    const QList<QWebFrame *> children = frame->childFrames();
-    for (QWebFrame *child : children)
-        disconnectFrame(child);
+    m_lifecycle.end();
+    if (!m_page)
+        return;
+    // A page torn down in the middle of a load still reports the end of it;
+    // nobody may hear that from a page that is going away.
+    PageOperations::disconnectPage(m_page, this);
+    // Its script may go on until the engine's call returns, asking nobody.
+    m_page->detachHooks();
+    m_renderer->detachPage();
+    m_retiredPage = m_page;
+    m_page = nullptr;
 }
 
 void KavraBrowser::SetProxy(
@@ -297,17 +291,19 @@ void KavraBrowser::scrollRequested(int dx, int dy, QRect rectToScroll)
 
 // Navigation and page events
 
+// From inside a callback of this browser these wait until the engine's own
+// work has returned; by then the page may be gone.
+
 void KavraBrowser::LoadURL(const char *url)
 {
     m_pageHooks.hostActed();
-    if (m_page)
-        m_page->mainFrame()->load(QUrl::fromEncoded(QByteArray(url), QUrl::TolerantMode));
+    const QUrl target = QUrl::fromEncoded(QByteArray(url), QUrl::TolerantMode);
+    m_lifecycle.callEngine(m_page, [target](WebPage *page) { page->mainFrame()->load(target); });
 }
 
 void KavraBrowser::Reload()
 {
-    if (m_page)
-        m_page->triggerAction(QWebPage::Reload);
+    m_lifecycle.callEngine(m_page, [](WebPage *page) { page->triggerAction(QWebPage::Reload); });
 }
 
 std::string KavraBrowser::GetURL()
@@ -446,6 +442,7 @@ std::string KavraBrowser::ExecuteJavaScript(const char *script)
 {
     if (!m_page)
         return std::string();
+    const Lifecycle::Scope busy(&m_lifecycle);
     return toUtf8(
         PageOperations::evaluateWrapped(m_page, fromLatin1(script), ScriptPrefix, ScriptSuffix));
 }
@@ -474,8 +471,12 @@ std::vector<KavraPluginWidget> KavraBrowser::GetPluginWidgets()
 
 // Input, scrolling and zoom
 
+// Input runs the page's handlers, which may call the host: the browser's
+// code is on the stack meanwhile.
+
 void KavraBrowser::MouseMove(int x, int y, int)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     m_pointer = QPoint(x, y);
     if (m_page)
         PageOperations::sendMouseEvent(
@@ -484,6 +485,7 @@ void KavraBrowser::MouseMove(int x, int y, int)
 
 void KavraBrowser::MouseDown(int x, int y, int)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     m_mouseButtons = Qt::LeftButton;
     if (m_page)
         PageOperations::sendMouseEvent(
@@ -492,6 +494,7 @@ void KavraBrowser::MouseDown(int x, int y, int)
 
 void KavraBrowser::MouseUp(int x, int y, int)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     // The release reports the button that was held, none when none was.
     const Qt::MouseButton held
         = m_mouseButtons.testFlag(Qt::LeftButton) ? Qt::LeftButton : Qt::NoButton;
@@ -505,18 +508,21 @@ void KavraBrowser::MouseWheelXY(int deltaX, int deltaY, int)
 {
     if (!m_page)
         return;
+    const Lifecycle::Scope busy(&m_lifecycle);
     PageOperations::sendWheelEvent(m_page, m_pointer, deltaY, Qt::Vertical);
     PageOperations::sendWheelEvent(m_page, m_pointer, deltaX, Qt::Horizontal);
 }
 
 void KavraBrowser::MouseWheel(int direction, int delta, int)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     if (m_page)
         PageOperations::sendWheelEvent(m_page, m_pointer, direction, delta);
 }
 
 void KavraBrowser::KeyDown(int key, int modifiers)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     if (m_page)
         PageOperations::sendKeyEvent(
             m_page, QEvent::KeyPress, key, modifiers, KeyEventBuilder::Legacy);
@@ -524,6 +530,7 @@ void KavraBrowser::KeyDown(int key, int modifiers)
 
 void KavraBrowser::KeyUp(int key, int modifiers)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     if (m_page)
         PageOperations::sendKeyEvent(
             m_page, QEvent::KeyRelease, key, modifiers, KeyEventBuilder::Legacy);
@@ -582,6 +589,7 @@ KavraHTMLControl KavraBrowser::HitTest(int x, int y)
 
 void KavraBrowser::MouseClick(int x, int y, int flags)
 {
+    const Lifecycle::Scope busy(&m_lifecycle);
     // What was under the point before the click, which may move or remove it.
     const KavraHTMLControl clicked = HitTest(x, y);
     MouseDown(x, y, flags);

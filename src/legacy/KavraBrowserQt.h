@@ -3,12 +3,14 @@
 
 #include "IKavraBrowser.h"
 #include "LegacyPageHooks.h"
+#include "Lifecycle.h"
 #include "ListenerList.h"
 #include "WidgetRenderer.h"
 
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSharedPointer>
 #include <QUrl>
@@ -37,8 +39,16 @@ public:
     KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject *parent = nullptr);
     ~KavraBrowser() override;
 
-    // Null after Close.
+    // Null after Close, and once given back.
     WebPage *page() const { return m_page; }
+    // What keeps the browser alive while its code is on the stack; the
+    // manager deletes it through this.
+    Lifecycle &lifecycle() { return m_lifecycle; }
+    // The browser is closed or given back: its listeners hear nothing more
+    // and the operations answer as after Close, at once; the page is kept,
+    // reporting nothing, until Close disposes of it or it goes with the
+    // browser.
+    void retire();
     // Paints the element alone (null: the page again); used by plugin widgets.
     void setFullScreenElement(const QWebElement &element);
 
@@ -150,14 +160,15 @@ private:
     // Wires a frame's plugins and window object to this browser; safe to
     // repeat.
     void wireFrame(QWebFrame *frame);
-    // Undoes wireFrame for the frame and its children.
-    void disconnectFrame(QWebFrame *frame);
     // Every listener hears the text, in UTF-8, through that operation.
     void notifyText(const QString &text, void (IKavraBrowserListener::*call)(const char *));
 
-    ListenerList<IKavraBrowserListener> m_listeners;
+    Lifecycle m_lifecycle;
+    ListenerList<IKavraBrowserListener> m_listeners { &m_lifecycle };
     LegacyPageHooks m_pageHooks { m_listeners, this };
     WebPage *m_page = nullptr;
+    // A page the browser no longer shows, until it is deleted.
+    QPointer<WebPage> m_retiredPage;
     WidgetRenderer *m_renderer = nullptr;
     QVector<KavraPluginWidget> m_pluginWidgets;
     QPoint m_pointer;

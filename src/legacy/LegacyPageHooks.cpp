@@ -29,6 +29,11 @@ QWebPage *LegacyPageHooks::newWindowRequested(QWebPage::WebWindowType type, cons
     KavraBrowser *browser = manager ? manager->browserOf(answer) : nullptr;
     if (!browser || browser == m_browser)
         return nullptr;
+    // A modal dialog keeps the engine in a loop of the dialog's page, under
+    // the calls now on the stack, until that page is deleted: the host ends
+    // it by giving the dialog's browser back from inside the loop.
+    if (modal)
+        browser->lifecycle().deletionEndsEngineLoop();
     return browser->page();
 }
 

@@ -1,5 +1,6 @@
 #include "WidgetRenderer.h"
 
+#include "Lifecycle.h"
 #include "RepaintCollector.h"
 
 #include <QPainter>
@@ -21,10 +22,11 @@ const Qt::ConnectionType QueuedOnce
 
 } // namespace
 
-WidgetRenderer::WidgetRenderer(QWebPage *page, Client *client, QObject *parent)
+WidgetRenderer::WidgetRenderer(QWebPage *page, Client *client, Lifecycle *owner, QObject *parent)
     : QObject(parent)
     , m_page(page)
     , m_client(client)
+    , m_owner(owner)
     , m_collector(new RepaintCollector(this))
     , m_throttle(new QTimer(this))
     , m_surface(new QImage)
@@ -91,6 +93,7 @@ void WidgetRenderer::setGlobalSurface(void *memory)
 
 void WidgetRenderer::render(const QRect &rect)
 {
+    const Lifecycle::Scope busy(m_owner);
     if (m_page && !m_surface->isNull()) {
         QPainter painter(m_surface.data());
         if (m_fullScreenElement.isNull())
@@ -150,6 +153,7 @@ void WidgetRenderer::setFullScreenElement(const QWebElement &element)
     m_fullScreenElement = element;
     if (!element.isNull())
         return;
+    const Lifecycle::Scope busy(m_owner);
     const QPointer<WidgetRenderer> self(this);
     render(m_surface->rect());
     if (self)
@@ -158,6 +162,7 @@ void WidgetRenderer::setFullScreenElement(const QWebElement &element)
 
 void WidgetRenderer::scroll(int dx, int dy, const QRect &rectToScroll)
 {
+    const Lifecycle::Scope busy(m_owner);
     QRegion exposed;
     if (!m_surface->isNull() && (dx || dy)) {
         const QRect area = rectToScroll & m_surface->rect();

@@ -12,6 +12,7 @@ class QWebPage;
 
 namespace KAVRA {
 
+class Lifecycle;
 class RepaintCollector;
 
 // Renders a page straight into a surface image, without a view or a scene:
@@ -27,8 +28,9 @@ class WidgetRenderer : public QObject
 public:
     static const QImage::Format SurfaceFormat = QImage::Format_ARGB32_Premultiplied;
 
-    // Told synchronously; the browser walks its listeners. A client may
-    // destroy the renderer from inside a call.
+    // Told synchronously, inside a scope of the owner's lifecycle; the
+    // browser walks its listeners. A client may destroy the renderer from
+    // inside a call (the browser's deletion waits for the scope).
     class Client
     {
     public:
@@ -43,8 +45,11 @@ public:
         ~Client() = default;
     };
 
-    // The page may go first; the renderer then paints nothing.
-    WidgetRenderer(QWebPage *page, Client *client, QObject *parent = nullptr);
+    // The page may go first; the renderer then paints nothing. owner is the
+    // lifecycle of the object whose page this is (it outlives the renderer);
+    // each render step and scroll runs in a scope of it.
+    WidgetRenderer(
+        QWebPage *page, Client *client, Lifecycle *owner = nullptr, QObject *parent = nullptr);
     ~WidgetRenderer() override;
 
     // Page changes and scrolls render from now on. Safe to repeat.
@@ -100,6 +105,7 @@ private:
 
     QPointer<QWebPage> m_page;
     Client *m_client;
+    Lifecycle *m_owner;
     RepaintCollector *m_collector;
     QTimer *m_throttle;
     QSharedPointer<QImage> m_surface;

@@ -6,12 +6,12 @@
 // the stack must wait until that code has returned.
 #include "HostHarness.h"
 #include "RecordingListener.h"
+#include "Reentry.h"
 #include "RenderHost.h"
 #include "TestServer.h"
 
 #include <Kavra.h>
 
-#include <QElapsedTimer>
 #include <QGraphicsWebView>
 #include <QPointer>
 #include <QtTest>
@@ -21,106 +21,27 @@ using namespace KAVRA::Test;
 
 namespace {
 
-enum class Action {
-    Close,
-    Stop,
-    LoadOther,
-    Reload,
-    DestroyDeferred,
-    DestroyNow,
-    ShutdownNow,
-    ShutdownDeferred,
-    RemoveSelf,
-    ExecuteScript,
-    NestedPump,
-};
+const std::vector<HostCall> Calls = { HostCall::Close, HostCall::Stop, HostCall::LoadOther,
+    HostCall::Reload, HostCall::DestroyDeferred, HostCall::DestroyNow, HostCall::ShutdownNow,
+    HostCall::ShutdownDeferred, HostCall::RemoveSelf, HostCall::ExecuteScript,
+    HostCall::NestedPump };
 
-struct NamedAction
+// What else events.html makes the browser report: its plugin, its paints,
+// and what the pointer input (a move over the link, the row's clicks)
+// causes.
+const std::vector<const char *> OwnEvents = { "OnPluginCreated", "OnLoadFinished", "OnDirty",
+    "OnLinkHovered", "OnNewWindowRequested", "OnHTMLControlClicked", "OnNavigationRequested" };
+
+bool endsManager(HostCall call)
 {
-    const char *name;
-    Action action;
-};
-
-const NamedAction Actions[] = {
-    { "Close", Action::Close },
-    { "Stop", Action::Stop },
-    { "LoadURL", Action::LoadOther },
-    { "Reload", Action::Reload },
-    { "DestroyBrowser deferred", Action::DestroyDeferred },
-    { "DestroyBrowser immediate", Action::DestroyNow },
-    { "Shutdown immediate", Action::ShutdownNow },
-    { "Shutdown deferred", Action::ShutdownDeferred },
-    { "RemoveListener self", Action::RemoveSelf },
-    { "ExecuteJavaScript", Action::ExecuteScript },
-    { "PumpEvents", Action::NestedPump },
-};
-
-// Everything events.html makes the browser report, on its own or from the
-// pointer input below.
-const char *const Events[] = {
-    "OnLoadStarted",
-    "OnLoadProgress",
-    "OnCreatingRequest",
-    "OnURLChanged",
-    "OnTitleChanged",
-    "OnJavaScriptConsoleMessage",
-    "OnJavaScriptAlert",
-    "OnJavaScriptConfirm",
-    "OnJavaScriptPrompt",
-    "OnScriptCommand",
-    "OnPluginCreated",
-    "OnLoadFinished",
-    "OnDirty",
-    "OnLinkHovered",
-    "OnNewWindowRequested",
-    "OnHTMLControlClicked",
-    "OnNavigationRequested",
-};
-
-bool endsManager(Action action)
-{
-    return action == Action::ShutdownNow || action == Action::ShutdownDeferred;
+    return call == HostCall::ShutdownNow || call == HostCall::ShutdownDeferred;
 }
 
-bool endsBrowser(Action action)
+bool endsBrowser(HostCall call)
 {
-    return endsManager(action) || action == Action::Close || action == Action::DestroyDeferred
-        || action == Action::DestroyNow;
+    return endsManager(call) || call == HostCall::Close || call == HostCall::DestroyDeferred
+        || call == HostCall::DestroyNow;
 }
-
-// Time after the call for loads, deferred work and late notifications to
-// happen, and the least number of passes in it.
-const int SettleMs = 300;
-const int SettlePasses = 5;
-// Without the event by then, the page did not make it.
-const int GiveUpMs = 15000;
-
-std::string joined(const std::vector<std::string> &calls, size_t from)
-{
-    std::string text;
-    for (size_t i = from; i < calls.size(); ++i)
-        text += calls[i] + " ";
-    return text;
-}
-
-// A browser loads solid.html and paints it (the events page is white).
-struct PaintCheck
-{
-    RecordingListener listener;
-    IKavraBrowser *browser = nullptr;
-
-    void start(IKavraBrowser *target)
-    {
-        browser = target;
-        browser->AddListener(&listener);
-        browser->LoadURL(dataUrl("solid.html").c_str());
-    }
-    bool painted() const
-    {
-        return browser && listener.has("OnLoadFinished(1)") && listener.count("OnDirty") > 0
-            && pixelIs(browser, 320, 240, SolidBgra);
-    }
-};
 
 } // namespace
 
@@ -135,25 +56,19 @@ private Q_SLOTS:
 
 void tst_Reentrancy::hostCallInsideCallback_data()
 {
-    QTest::addColumn<QString>("event");
-    QTest::addColumn<int>("actionValue");
-    for (const char *event : Events) {
-        for (const NamedAction &action : Actions)
-            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(event, action.name)))
-                << QString::fromLatin1(event) << int(action.action);
-    }
+    addReentryRows(OwnEvents, Calls);
 }
 
 void tst_Reentrancy::hostCallInsideCallback()
 {
     QFETCH(QString, event);
-    QFETCH(int, actionValue);
-    const Action action = Action(actionValue);
+    QFETCH(int, call);
+    const HostCall hostCall = HostCall(call);
     const std::string eventName = event.toStdString();
 
     // Declared before the session: they outlive every browser.
     RecordingListener listener;
-    PaintCheck check;
+    ReentryRow row;
     HostSession session;
     IKavraBrowser *browser = nullptr;
     const QPointer<QGraphicsWebView> view
@@ -166,116 +81,61 @@ void tst_Reentrancy::hostCallInsideCallback()
     QVERIFY(server.start());
     const std::string other = server.url("/reentry/other.html").toStdString();
 
-    bool acted = false;
-    size_t callsAtAction = 0;
     bool viewAliveAfterDeferredDestroy = false;
-    std::string scriptAnswer;
-    listener.onCall = [&](const std::string &name) {
-        if (acted || name != eventName)
-            return;
-        // A paint once the plugin exists: its OnPluginDirty follows in the
-        // same walk.
-        if (name == "OnDirty" && listener.count("OnPluginCreated") == 0)
-            return;
-        acted = true;
-        callsAtAction = listener.calls.size();
-        switch (action) {
-        case Action::Close:
-            browser->Close();
-            break;
-        case Action::Stop:
-            browser->Stop();
-            break;
-        case Action::LoadOther:
-            browser->LoadURL(other.c_str());
-            break;
-        case Action::Reload:
-            browser->Reload();
-            break;
-        case Action::DestroyDeferred:
-            session.manager().DestroyBrowser(browser, false);
-            viewAliveAfterDeferredDestroy = !view.isNull();
-            break;
-        case Action::DestroyNow:
-            session.manager().DestroyBrowser(browser, true);
-            break;
-        case Action::ShutdownNow:
-            session.manager().Shutdown(true);
-            break;
-        case Action::ShutdownDeferred:
-            session.manager().Shutdown(false);
-            break;
-        case Action::RemoveSelf:
-            browser->RemoveListener(&listener);
-            break;
-        case Action::ExecuteScript:
-            scriptAnswer = browser->ExecuteJavaScript("1 + 1");
-            break;
-        case Action::NestedPump:
-            for (int i = 0; i < 3; ++i)
-                session.manager().PumpEvents();
-            break;
-        }
-    };
-    browser->AddListener(&listener);
-    browser->LoadURL(server.url("/reentry/events.html").constData());
+    row.callInside(
+        listener,
+        [&](const std::string &name) {
+            // A paint once the plugin exists: its OnPluginDirty follows in
+            // the same walk.
+            return name == eventName
+                && (name != "OnDirty" || listener.count("OnPluginCreated") > 0);
+        },
+        [&] {
+            if (row.makeCommonCall(hostCall, session, browser, other))
+                return;
+            switch (hostCall) {
+            case HostCall::Stop:
+                browser->Stop();
+                break;
+            case HostCall::DestroyDeferred:
+                session.manager().DestroyBrowser(browser, false);
+                viewAliveAfterDeferredDestroy = !view.isNull();
+                break;
+            case HostCall::DestroyNow:
+                session.manager().DestroyBrowser(browser, true);
+                break;
+            case HostCall::ShutdownNow:
+                session.manager().Shutdown(true);
+                break;
+            case HostCall::ShutdownDeferred:
+                session.manager().Shutdown(false);
+                break;
+            default:
+                QFAIL("not a call of this contract");
+            }
+        });
+    row.load(browser, server.url("/reentry/events.html"));
+    // Over the link first.
+    row.input.insert(row.input.begin(), [&] { browser->MouseMove(50, 50, 0); });
 
-    // Host input for the events that need it, one step per pass, until the
-    // event has come.
-    int inputStep = 0;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 actedAtMs = -1;
-    int settled = 0;
     bool viewGoneWhenSettled = false;
     std::string urlAfterClose = "not asked";
     const bool checked = session.runUntil(
         [&] {
-            if (!acted) {
-                if (clock.elapsed() > GiveUpMs)
-                    return true;
-                if (listener.count("OnLoadFinished") == 0)
-                    return false;
-                switch (inputStep++) {
-                case 0:
-                    browser->MouseMove(50, 50, 0); // over the link
-                    break;
-                case 1:
-                    browser->MouseClick(400, 50, 0); // the button opens a window
-                    break;
-                case 2:
-                    browser->MouseClick(50, 50, 0); // the link
-                    break;
-                default:
-                    break;
-                }
-                return false;
-            }
-            if (actedAtMs < 0)
-                actedAtMs = clock.elapsed();
-            if (++settled < SettlePasses || clock.elapsed() - actedAtMs < SettleMs)
-                return false;
-            if (!check.browser) {
+            return row.step([&] {
                 viewGoneWhenSettled = view.isNull();
-                const bool usable = !endsBrowser(action);
-                if (action == Action::Close)
+                if (hostCall == HostCall::Close)
                     urlAfterClose = browser->GetURL();
-                check.start(usable ? browser : session.createBrowser(640, 480));
-            }
-            return check.painted();
+                return endsBrowser(hostCall) ? session.createBrowser(640, 480) : browser;
+            });
         },
         30000);
 
-    QVERIFY2(acted, ("the page never caused " + eventName).c_str());
-    if (endsBrowser(action) || action == Action::RemoveSelf)
-        QVERIFY2(listener.calls.size() == callsAtAction,
-            ("called after that call: " + joined(listener.calls, callsAtAction)).c_str());
-    if (action == Action::DestroyDeferred)
+    row.verify(event, hostCall, endsBrowser(hostCall) || hostCall == HostCall::RemoveSelf);
+    if (hostCall == HostCall::DestroyDeferred)
         QVERIFY2(viewAliveAfterDeferredDestroy, "a deferred destroy deleted the browser at once");
-    if (action == Action::ExecuteScript)
-        QCOMPARE(scriptAnswer, std::string("2"));
 
-    if (endsManager(action)) {
+    if (endsManager(hostCall)) {
         // The manager went from inside the callback; the next one must work.
         QVERIFY(view.isNull());
         PaintCheck fresh;
@@ -285,10 +145,10 @@ void tst_Reentrancy::hostCallInsideCallback()
             "a manager made after the shutdown does not paint");
         return;
     }
-    if (action == Action::Close)
+    if (hostCall == HostCall::Close)
         QCOMPARE(urlAfterClose, std::string());
-    if (action == Action::Close || action == Action::DestroyDeferred
-        || action == Action::DestroyNow)
+    if (hostCall == HostCall::Close || hostCall == HostCall::DestroyDeferred
+        || hostCall == HostCall::DestroyNow)
         QVERIFY2(viewGoneWhenSettled, "the view outlived the call by many passes");
     QVERIFY2(checked, "no browser of the manager loads and paints any more");
 }

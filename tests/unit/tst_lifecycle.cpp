@@ -3,6 +3,7 @@
 #include "UnitTestMain.h"
 
 #include <QAbstractEventDispatcher>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -17,6 +18,10 @@ void pass()
     QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
 }
 
+// Where, in or after a modal dialog's loop, the dialog's deletion is asked
+// for.
+enum class InLoop { Itself, OwnCallback, OtherCallback, After };
+
 } // namespace
 
 class tst_Lifecycle : public QObject
@@ -30,6 +35,10 @@ private Q_SLOTS:
     void deferredDeletionRunsOnALaterPassOnly();
     void noDeletionInAPassPumpedFromACallback();
     void parkedWorkGoesWithItsOwner();
+    void engineCallSkippedOnceTheTargetIsGone();
+    void disposedObjectGoneBeforeIsLeftAlone();
+    void deletionInsideAnEngineLoop_data();
+    void deletionInsideAnEngineLoop();
 };
 
 void tst_Lifecycle::engineCallWaitsWhileTheOwnerIsBusy()
@@ -130,6 +139,105 @@ void tst_Lifecycle::parkedWorkGoesWithItsOwner()
     pass();
     pass();
     QVERIFY(!ran);
+}
+
+void tst_Lifecycle::engineCallSkippedOnceTheTargetIsGone()
+{
+    Lifecycle owner;
+    QObject engine;
+    QObject *target = &engine;
+    int calls = 0;
+    bool busyInside = false;
+    owner.callEngine(target, [&](QObject *) {
+        ++calls;
+        busyInside = owner.busy();
+    });
+    QCOMPARE(calls, 1);
+    QVERIFY(busyInside);
+    {
+        const Lifecycle::Scope busy(&owner);
+        owner.callEngine(target, [&](QObject *) { ++calls; });
+        // Closed before the engine's own work returned.
+        target = nullptr;
+    }
+    pass();
+    QCOMPARE(calls, 1);
+}
+
+void tst_Lifecycle::disposedObjectGoneBeforeIsLeftAlone()
+{
+    Lifecycle owner;
+    QObject *parent = new QObject;
+    QPointer<QObject> child = new QObject(parent);
+    {
+        const Lifecycle::Scope busy(&owner);
+        owner.disposeOf(child, true);
+        QVERIFY(child);
+        // Its parent took it first.
+        delete parent;
+    }
+    pass();
+    QPointer<QObject> object = new QObject;
+    owner.disposeOf(object, true);
+    QVERIFY(!object);
+}
+
+void tst_Lifecycle::deletionInsideAnEngineLoop_data()
+{
+    // A modal dialog's loop runs under a host call of the opener (one scope
+    // below it); the dialog's browser is given back from inside the loop.
+    QTest::addColumn<int>("where");
+    QTest::newRow("from the loop itself") << int(InLoop::Itself);
+    QTest::newRow("from the dialog's own callback") << int(InLoop::OwnCallback);
+    QTest::newRow("from another object's callback") << int(InLoop::OtherCallback);
+    QTest::newRow("after the loop, from a callback") << int(InLoop::After);
+}
+
+void tst_Lifecycle::deletionInsideAnEngineLoop()
+{
+    QFETCH(int, where);
+    const InLoop from = InLoop(where);
+    // The host call below returned before: there is no loop any more.
+    const bool lapsed = from == InLoop::After;
+    const bool runsAtOnce = from == InLoop::Itself;
+    Lifecycle opener, dialog, other;
+    bool ran = false;
+    bool ranInLoop = false;
+    {
+        std::unique_ptr<Lifecycle::Scope> click(new Lifecycle::Scope(&opener));
+        dialog.deletionEndsEngineLoop();
+        if (lapsed) {
+            click.reset();
+            click.reset(new Lifecycle::Scope(&opener));
+        }
+        {
+            std::unique_ptr<Lifecycle::Scope> callback;
+            if (from != InLoop::Itself)
+                callback.reset(
+                    new Lifecycle::Scope(from == InLoop::OwnCallback ? &dialog : &other));
+            dialog.dispose([&] { ran = true; }, true);
+            QCOMPARE(ran, runsAtOnce);
+            pass();
+            pass();
+            QCOMPARE(ran, runsAtOnce);
+        }
+        // Back in the loop, nothing above it.
+        pass();
+        ranInLoop = ran;
+    }
+    QCOMPARE(ranInLoop, !lapsed);
+    // The opener's own deletion waits for its call in any case.
+    bool openerGone = false;
+    {
+        const Lifecycle::Scope click(&opener);
+        dialog.deletionEndsEngineLoop();
+        opener.dispose([&] { openerGone = true; }, true);
+        pass();
+        QVERIFY(!openerGone);
+    }
+    pass();
+    QVERIFY(openerGone);
+    QVERIFY(ran);
 }
 
 KAVRA_UNIT_TEST_MAIN(tst_Lifecycle)

@@ -1,5 +1,6 @@
 #include "PageOperations.h"
 
+#include "FrameAdditions.h"
 #include "KavraHTMLControlPrivate.h"
 #include "ScriptWatchdog.h"
 #include "WebPage.h"
@@ -326,6 +327,26 @@ QVector<KavraHTMLControlPrivate *> controlsByTag(QWebPage *page, const QString &
 bool focusNext(QWebPage *page, bool forward)
 {
     return page->focusNextPrevChild(forward);
+}
+
+namespace {
+
+void disconnectFrame(QWebFrame *frame, QObject *receiver)
+{
+    frame->disconnect(receiver);
+    FrameAdditions::of(frame)->disconnect(receiver);
+    const QList<QWebFrame *> children = frame->childFrames();
+    for (QWebFrame *child : children)
+        disconnectFrame(child, receiver);
+}
+
+} // namespace
+
+void disconnectPage(QWebPage *page, QObject *receiver)
+{
+    page->disconnect(receiver);
+    page->networkAccessManager()->disconnect(receiver);
+    disconnectFrame(page->mainFrame(), receiver);
 }
 
 QString evaluateWrapped(

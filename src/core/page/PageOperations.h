@@ -17,6 +17,7 @@
 
 class QLatin1String;
 class QNetworkDiskCache;
+class QObject;
 class QUrl;
 class QWebElement;
 class QWebPage;
@@ -104,6 +105,11 @@ KavraHTMLControlPrivate *hitTest(QWebPage *page, const QPoint &point);
 QVector<KavraHTMLControlPrivate *> controlsByTag(QWebPage *page, const QString &tag);
 // Moves the page's focus to the next (or previous) element that takes it.
 bool focusNext(QWebPage *page, bool forward);
+
+// Cuts every connection from the page, its frames (with their additions) and
+// its network access to the receiver: a page torn down, or still at work
+// after its browser closed, reports nothing to it.
+void disconnectPage(QWebPage *page, QObject *receiver);
 
 // Evaluates the host's script in the main frame between prefix and suffix,
 // inside a single-quoted string literal (its apostrophes escaped); the

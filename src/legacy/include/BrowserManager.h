@@ -23,7 +23,10 @@ public:
     /// Creates the manager's state and nothing else: no Qt application object
     /// exists until Initialize.
     BrowserManager();
-    /// Deletes the manager's state at once. Destroy every browser first.
+    /// Lets go of the manager's state; the last handle deletes it, with the
+    /// browsers still alive (destroy them first). From inside a listener
+    /// callback those browsers tell their listeners nothing more from this
+    /// call on, and the state goes on a later event pass.
     ~BrowserManager();
     /// Shares the other handle's state (the pointer is copied); only one of
     /// the two handles may then be destroyed.
@@ -45,14 +48,22 @@ public:
     /// how a host serves IKavraBrowserListener::OnNewWindowRequested.
     IKavraBrowser *CreateBrowser();
     /// Deletes the browser before returning; afterwards the pointer is
-    /// invalid. Null does nothing. Called from inside one of that browser's
-    /// own listener callbacks, the browser goes as soon as the callback has
-    /// returned to the library, on the same or the next event pass.
+    /// invalid. Null does nothing; a pointer that is not a live browser of
+    /// this manager (one destroyed already, an inspector, another manager's)
+    /// is refused with a warning. Called from inside a listener callback,
+    /// the browser tells its listeners nothing more from this call on and is
+    /// deleted on a later event pass, once no callback is on the stack: never
+    /// under its own callback, nor in the pass that delivered it, nor in a
+    /// pass pumped from inside a callback. Until the callback returns, its
+    /// methods still answer, as after Close. A browser that shows a modal
+    /// dialog (see IKavraBrowserListener::OnNewWindowRequested) is deleted
+    /// inside the dialog's loop, which that ends.
     void DestroyBrowser(IKavraBrowser *browser);
     /// One non-blocking pass over pending events: pages load, timers fire,
     /// browsers paint and listeners hear of it, all inside this call. It
-    /// neither waits for events nor has a time limit. Not from inside a
-    /// listener or timer callback.
+    /// neither waits for events nor has a time limit. May be called from
+    /// inside a listener or timer callback (a host showing a dialog of its own
+    /// does): a browser given back meanwhile waits for the callback.
     void PumpEvents();
     /// Runs the application's own event loop and returns when the application
     /// quits: 100 ms after Shutdown, or whenever anything else quits it. Call

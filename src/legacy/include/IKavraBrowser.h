@@ -34,8 +34,10 @@ public:
     /// null) names a cookie file of this browser's own instead of the shared
     /// jar; scriptObject offers window.kavra to page scripts.
     virtual void Init(int width, int height, const char *cookieFile, bool scriptObject) = 0;
-    /// Destroys the page; afterwards the browser loads and paints nothing, and
-    /// only the listener methods and DestroyBrowser remain meaningful.
+    /// Destroys the page; afterwards the browser loads and paints nothing, its
+    /// listeners hear nothing more, and only DestroyBrowser remains
+    /// meaningful. From inside a listener callback the page goes on a later
+    /// event pass, once the engine's own work has returned.
     virtual void Close() = 0;
     /// Appends a listener; one added twice is called twice. The listener stays
     /// the host's: keep it alive until removed or until the browser is gone.
@@ -89,7 +91,10 @@ public:
     virtual void ClearCookies() = 0;
     /// The value of the named cookie for the current page; empty when none.
     virtual std::string GetCookie(const char *name) = 0;
-    /// Loads the URL (encoded form, parsed tolerantly) in the main frame.
+    /// Loads the URL (encoded form, parsed tolerantly) in the main frame. From
+    /// inside a listener callback of this browser the load starts at a later
+    /// event pass, once the engine's own work has returned (not at all when
+    /// the browser was closed or given back by then).
     virtual void LoadURL(const char *url) = 0;
     /// Pointer move to view pixel x, y, reporting the button held since
     /// MouseDown. The third argument is not read.
@@ -134,7 +139,8 @@ public:
     /// Scrolls by amount pixels; direction codes as for MouseWheel (any other
     /// code does not move).
     virtual void Scroll(int direction, int amount) = 0;
-    /// Reloads the page.
+    /// Reloads the page; from inside a listener callback of this browser, as
+    /// LoadURL, at a later event pass.
     virtual void Reload() = 0;
     /// Not implemented: writes a "not implemented!" line to Qt's debug output.
     virtual void Focus() = 0;

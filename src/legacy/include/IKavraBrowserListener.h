@@ -2,10 +2,10 @@
 // Every method is called on the library's thread, either while the host pumps
 // events or synchronously inside one of the host's calls into the browser.
 // Text arguments are zero-terminated UTF-8, valid only during the call.
-// Several listeners are called in the order they were added, over a copy of
-// the list: adding or removing listeners from inside a callback takes effect
-// with the next event. The library never deletes a listener. Declaration
-// order is binary contract.
+// Several listeners are called in the order they were added: one removed
+// from inside a callback is not called again, not even later in the same
+// event, and one added hears from the next event on. The library never
+// deletes a listener. Declaration order is binary contract.
 #ifndef KAVRA_IKAVRABROWSERLISTENER_H
 #define KAVRA_IKAVRABROWSERLISTENER_H
 

@@ -558,10 +558,12 @@ void tst_LegacyBrowser::closedBrowserAnswersNeutrally()
     QVERIFY(browser->GetPluginWidgets().empty());
     QCOMPARE(browser->HitTest(1, 1).GetControlType(), CONTROL_OTHER);
     QVERIFY(!browser->CreateInspector(false));
-    // The surface stays, and the renders that need no page still tell.
+    // The surface stays; a closed browser tells its listeners nothing more,
+    // not even of the renders that need no page.
     QVERIFY(browser->GetSurfaceData());
     browser->Repaint();
-    QVERIFY(page.listener.has("OnDirty()"));
+    browser->Resize(120, 120);
+    QVERIFY(page.listener.calls.empty());
     page.session.pumpUntil([] { return false; }, 50);
 }
 

@@ -313,9 +313,9 @@ void tst_LegacyElements::popupServedByTheHost()
     delete inspector;
 }
 
-// The host closes the asking browser from inside the request and still
-// serves the window: the opener goes at the end of the pass, the pop-up
-// loads.
+// The host gives the asking browser back from inside the request and still
+// serves the window: the opener tells nothing more and goes on a later
+// pass, the pop-up loads.
 void tst_LegacyElements::openerDestroyedFromItsOwnRequest()
 {
     RecordingListener listener;
@@ -338,7 +338,8 @@ void tst_LegacyElements::openerDestroyedFromItsOwnRequest()
     };
     opener->AddListener(&listener);
     opener->MouseClick(160, 120, 0);
-    QVERIFY(listener.has("OnHTMLControlClicked()"));
+    QVERIFY(listener.has("OnNewWindowRequested(0)"));
+    QVERIFY(!listener.has("OnHTMLControlClicked()"));
     QVERIFY(session.pumpUntil([&] { return popupListener.has("OnLoadFinished(1)"); }));
     QCOMPARE(popup->GetURL(), server.url("/popup").toStdString());
 }

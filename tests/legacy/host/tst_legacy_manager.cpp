@@ -31,6 +31,7 @@ private Q_SLOTS:
     void usableAfterShutdown();
     void destroyFromInsideOwnCallbackWaits();
     void browsersLeftAliveGoWithTheManager();
+    void lastHandleGoneInsideACallback();
 };
 
 void tst_LegacyManager::initializeCreatesTheApplication()
@@ -95,6 +96,26 @@ void tst_LegacyManager::destroyRefusesWhatItDidNotMake()
     QTest::ignoreMessage(QtWarningMsg, refusal.constData());
     session.manager().DestroyBrowser(foreign);
     QVERIFY(loadAndWait(other, foreign, dataUrl("solid.html")));
+
+    // Given back from inside its own callback: again before it went, and
+    // again after.
+    RecordingListener listener;
+    IKavraBrowser *calling = session.createBrowser(64, 64, false);
+    bool givenBack = false;
+    listener.onCall = [&](const std::string &name) {
+        if (name != "OnLoadFinished" || givenBack)
+            return;
+        givenBack = true;
+        session.destroyBrowser(calling);
+        QTest::ignoreMessage(QtWarningMsg, refusal.constData());
+        session.manager().DestroyBrowser(calling);
+    };
+    calling->AddListener(&listener);
+    calling->LoadURL(dataUrl("solid.html").c_str());
+    QVERIFY(session.pumpUntil([&] { return givenBack; }));
+    session.pumpUntil([] { return false; }, 50);
+    QTest::ignoreMessage(QtWarningMsg, refusal.constData());
+    session.manager().DestroyBrowser(calling);
 }
 
 void tst_LegacyManager::runEventLoopEndsAfterShutdown()
@@ -182,6 +203,35 @@ void tst_LegacyManager::browsersLeftAliveGoWithTheManager()
     QTest::qWait(20);
     QCoreApplication::processEvents();
     QVERIFY(listener.calls.empty());
+}
+
+// The host lets go of its last manager handle from inside a callback of one
+// of its browsers: the browsers tell nothing more at once, and the manager's
+// state goes with them once that code has returned.
+void tst_LegacyManager::lastHandleGoneInsideACallback()
+{
+    RecordingListener listener;
+    // Pumps the process's events once the other manager is gone.
+    HostSession pumping;
+    BrowserManager *manager = new BrowserManager;
+    manager->Initialize(hostArgc(), hostArgv());
+    IKavraBrowser *browser = manager->CreateBrowser();
+    browser->Init(320, 240, nullptr, true);
+    size_t callsAtRelease = 0;
+    listener.onCall = [&](const std::string &name) {
+        if (name != "OnLoadFinished" || !manager)
+            return;
+        delete manager;
+        manager = nullptr;
+        callsAtRelease = listener.calls.size();
+    };
+    browser->AddListener(&listener);
+    // The page keeps talking to the host until its browser is gone.
+    browser->LoadURL("data:text/html,<script>setInterval(function () { window.kavra.exec('tick') },"
+                     " 5)</script>");
+    QVERIFY(pumping.pumpUntil([&] { return !manager; }));
+    pumping.pumpUntil([] { return false; }, 100);
+    QCOMPARE(listener.calls.size(), callsAtRelease);
 }
 
 KAVRA_HOST_TEST_MAIN(tst_LegacyManager)

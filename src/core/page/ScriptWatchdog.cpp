@@ -123,8 +123,10 @@ void runTimers(Shared *shared)
         }
         const auto next = std::min_element(shared->timers.begin(), shared->timers.end(),
             [](const Timer &a, const Timer &b) { return a.due < b.due; });
-        if (Clock::now() < next->due) {
-            shared->wake.wait_until(lock, next->due);
+        // A copy: the vector may grow, and move, while this thread waits.
+        const Clock::time_point due = next->due;
+        if (Clock::now() < due) {
+            shared->wake.wait_until(lock, due);
             continue;
         }
         const Timer timer = *next;

@@ -1,9 +1,11 @@
 // Hosts call back into the library from inside every listener callback: each
 // row makes one call from inside the first delivery of one event, lets the
 // browser settle under RunEventLoop, and then checks that the library still
-// works and that a browser the call ended tells its listener nothing more.
+// works and that a browser the call ended tells its listener and its events
+// handler nothing more.
 // Calls that would delete the view, page or browser whose code is still on
 // the stack must wait until that code has returned.
+#include "RecordingEvents.h"
 #include "RecordingListener.h"
 #include "Reentry.h"
 #include "ReentryBrowser.h"
@@ -24,7 +26,7 @@ const std::vector<HostCall> Calls = { HostCall::Close, HostCall::Stop, HostCall:
     HostCall::NestedPump };
 
 // What else events.html makes the browser report: its plugin, its paints,
-// and what the pointer input (a move over the link, the row's clicks)
+// and what the pointer input (a move over the titled link, the row's clicks)
 // causes.
 const std::vector<const char *> OwnEvents = { "OnPluginCreated", "OnLoadFinished", "OnDirty",
     "OnLinkHovered", "OnNewWindowRequested", "OnHTMLControlClicked", "OnNavigationRequested" };
@@ -54,6 +56,7 @@ void tst_Reentrancy::hostCallInsideCallback()
 
     // Declared before the session: they outlive every browser.
     RecordingListener listener;
+    RecordingEvents events;
     ReentryRow row;
     HostSession session;
     ReentryBrowser target(session);
@@ -77,6 +80,9 @@ void tst_Reentrancy::hostCallInsideCallback()
             if (!target.makeCall(row, hostCall, other))
                 QFAIL("not a call of this contract");
         });
+    // A browser the call ended tells its events handler nothing more either.
+    browser->SetEventHandler(&events);
+    row.watch(events.calls);
     row.load(browser, server.url("/reentry/events.html"));
     // Over the link first.
     row.input.insert(row.input.begin(), [&] { browser->MouseMove(50, 50, 0); });
@@ -84,8 +90,11 @@ void tst_Reentrancy::hostCallInsideCallback()
     const bool checked = session.runUntil(
         [&] { return row.step([&] { return target.settled(hostCall); }); }, 30000);
 
-    row.verify(
-        event, hostCall, ReentryBrowser::endsBrowser(hostCall) || hostCall == HostCall::RemoveSelf);
+    const bool endsBrowser = ReentryBrowser::endsBrowser(hostCall);
+    row.verify(event, hostCall, endsBrowser || hostCall == HostCall::RemoveSelf);
+    const std::string heard = row.heardAfterCall(events.calls);
+    QVERIFY2(
+        !endsBrowser || heard.empty(), ("the handler heard after that call: " + heard).c_str());
     target.verifySettled(hostCall, checked);
 }
 

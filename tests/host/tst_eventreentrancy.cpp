@@ -8,7 +8,6 @@
 #include "RecordingListener.h"
 #include "Reentry.h"
 #include "ReentryBrowser.h"
-#include "TestServer.h"
 #include "TimeLimitedSession.h"
 
 #include <Kavra.h>
@@ -37,30 +36,31 @@ const std::vector<const char *> Events = { "OnLoadPainted", "OnLoadStatus", "OnS
 
 // The host input that makes page-events.html cause the event once it has
 // loaded: a click on a list, on the list the page then removes or on the
-// one it then leaves, on the spinning or the flooding button, the pointer
-// over the link or the titled box. The load's own events need none.
+// one it then leaves, the pointer over the link or the titled box, a click
+// on the spinning or the flooding button. The load's own events need none.
+struct Input
+{
+    const char *event;
+    bool click;
+    int x;
+    int y;
+};
+const Input Inputs[] = { { "OnSelectPopupShown", true, 100, 115 },
+    { "OnSelectPopupHidden", true, 100, 165 }, { "OnSelectPopupHidden navigated", true, 100, 315 },
+    { "OnCursorChanged", false, 50, 25 }, { "OnToolTipChanged", false, 250, 25 },
+    { "OnScriptInterrupted", true, 100, 215 }, { "OnDialogsSuppressed", true, 100, 265 } };
+
 std::vector<std::function<void()>> inputFor(const QString &event, IKavraBrowser *browser)
 {
-    const auto click = [browser](int x, int y) {
-        return std::function<void()>([browser, x, y] { browser->MouseClick(x, y, 0); });
-    };
-    const auto move = [browser](int x, int y) {
-        return std::function<void()>([browser, x, y] { browser->MouseMove(x, y, 0); });
-    };
-    if (event == QLatin1String("OnSelectPopupShown"))
-        return { click(100, 115) };
-    if (event == QLatin1String("OnSelectPopupHidden"))
-        return { click(100, 165) };
-    if (event == QLatin1String("OnSelectPopupHidden navigated"))
-        return { click(100, 315) };
-    if (event == QLatin1String("OnCursorChanged"))
-        return { move(50, 25) };
-    if (event == QLatin1String("OnToolTipChanged"))
-        return { move(250, 25) };
-    if (event == QLatin1String("OnScriptInterrupted"))
-        return { click(100, 215) };
-    if (event == QLatin1String("OnDialogsSuppressed"))
-        return { click(100, 265) };
+    for (const Input &input : Inputs) {
+        if (event == QLatin1String(input.event))
+            return { [browser, input] {
+                if (input.click)
+                    browser->MouseClick(input.x, input.y, 0);
+                else
+                    browser->MouseMove(input.x, input.y, 0);
+            } };
+    }
     return {};
 }
 
@@ -103,14 +103,11 @@ void tst_EventReentrancy::hostCallInsideEvent()
     ReentryBrowser target(session);
     QVERIFY(target.made());
     IKavraBrowser *browser = target.browser;
-    TestServer server;
-    QVERIFY(server.start());
-    const std::string other = server.url("/reentry/other.html").toStdString();
 
     row.callInside(
         listener, events, [&](const std::string &name) { return name == eventName; },
         [&] {
-            if (target.makeCall(row, hostCall, other))
+            if (target.makeCall(row, hostCall))
                 return;
             switch (hostCall) {
             case HostCall::RemoveHandler:
@@ -130,7 +127,7 @@ void tst_EventReentrancy::hostCallInsideEvent()
             }
         });
     browser->SetEventHandler(&events);
-    row.load(browser, server.url("/reentry/page-events.html"));
+    row.load(browser, target.url("/reentry/page-events.html"));
     row.input = inputFor(event, browser);
 
     const bool checked = session.runUntil(

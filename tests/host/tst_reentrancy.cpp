@@ -9,7 +9,6 @@
 #include "RecordingListener.h"
 #include "Reentry.h"
 #include "ReentryBrowser.h"
-#include "TestServer.h"
 
 #include <Kavra.h>
 
@@ -62,11 +61,6 @@ void tst_Reentrancy::hostCallInsideCallback()
     ReentryBrowser target(session);
     QVERIFY(target.made());
     IKavraBrowser *browser = target.browser;
-    // Served, so that requests go through the network stack with its
-    // cookie jar.
-    TestServer server;
-    QVERIFY(server.start());
-    const std::string other = server.url("/reentry/other.html").toStdString();
 
     row.callInside(
         listener,
@@ -77,13 +71,13 @@ void tst_Reentrancy::hostCallInsideCallback()
                 && (name != "OnDirty" || listener.count("OnPluginCreated") > 0);
         },
         [&] {
-            if (!target.makeCall(row, hostCall, other))
+            if (!target.makeCall(row, hostCall))
                 QFAIL("not a call of this contract");
         });
     // A browser the call ended tells its events handler nothing more either.
     browser->SetEventHandler(&events);
     row.watch(events.calls);
-    row.load(browser, server.url("/reentry/events.html"));
+    row.load(browser, target.url("/reentry/events.html"));
     // Over the link first.
     row.input.insert(row.input.begin(), [&] { browser->MouseMove(50, 50, 0); });
 

@@ -1,14 +1,17 @@
 // The browser that a re-entrancy row of the current contract calls into,
 // for the tables of listener calls and of events alike: made with its view
-// watched, the calls this contract makes beyond the common ones (Stop, the
-// two DestroyBrowser and the two Shutdown), and the checks once the row has
-// settled: what the call ended is gone, later than at once where it was
-// deferred, and the library still loads and paints.
+// watched, the loopback server of its pages (served, so that requests go
+// through the network stack with its cookie jar), the calls this contract
+// makes beyond the common ones (Stop, the two DestroyBrowser and the two
+// Shutdown), and the checks once the row has settled: what the call ended
+// is gone, later than at once where it was deferred, and the library still
+// loads and paints.
 #ifndef KAVRA_TEST_REENTRYBROWSER_H
 #define KAVRA_TEST_REENTRYBROWSER_H
 
 #include "Reentry.h"
 #include "RenderHost.h"
+#include "TestServer.h"
 
 #include <QGraphicsWebView>
 #include <QPointer>
@@ -27,6 +30,8 @@ public:
         : m_session(session)
     {
         m_view = webViewCreatedBy([this] { browser = m_session.createBrowser(640, 480); });
+        m_serving = m_server.start();
+        m_otherUrl = m_server.url("/reentry/other.html").toStdString();
     }
 
     static bool endsManager(HostCall call)
@@ -39,14 +44,17 @@ public:
             || call == HostCall::DestroyNow;
     }
 
-    // Whether the browser and its view exist.
-    bool made() const { return browser && m_view; }
+    // Whether the browser, its view and the server exist.
+    bool made() const { return browser && m_view && m_serving; }
+    // The served page at path (under tests/data).
+    QByteArray url(const QByteArray &path) const { return m_server.url(path); }
 
-    // Makes a call of both contracts or of this one: false for any other,
-    // which the test makes itself.
-    bool makeCall(ReentryRow &row, HostCall call, const std::string &otherUrl)
+    // Makes a call of both contracts or of this one (LoadURL loads
+    // reentry/other.html): false for any other, which the test makes
+    // itself.
+    bool makeCall(ReentryRow &row, HostCall call)
     {
-        if (row.makeCommonCall(call, m_session, browser, otherUrl))
+        if (row.makeCommonCall(call, m_session, browser, m_otherUrl))
             return true;
         switch (call) {
         case HostCall::Stop:
@@ -110,6 +118,9 @@ public:
 private:
     HostSession &m_session;
     QPointer<QGraphicsWebView> m_view;
+    TestServer m_server;
+    bool m_serving = false;
+    std::string m_otherUrl;
     bool m_viewAliveAfterDeferredDestroy = false;
     bool m_viewGoneWhenSettled = false;
     std::string m_urlAfterClose = "not asked";

@@ -1,19 +1,17 @@
 // Hosts call back into the library from inside every listener callback: each
 // row makes one call from inside the first delivery of one event, lets the
 // browser settle under RunEventLoop, and then checks that the library still
-// works and that a browser the call ended tells its listener nothing more.
+// works and that a browser the call ended tells its listener and its events
+// handler nothing more.
 // Calls that would delete the view, page or browser whose code is still on
 // the stack must wait until that code has returned.
-#include "HostHarness.h"
+#include "RecordingEvents.h"
 #include "RecordingListener.h"
 #include "Reentry.h"
-#include "RenderHost.h"
-#include "TestServer.h"
+#include "ReentryBrowser.h"
 
 #include <Kavra.h>
 
-#include <QGraphicsWebView>
-#include <QPointer>
 #include <QtTest>
 
 using namespace KAVRA;
@@ -27,21 +25,10 @@ const std::vector<HostCall> Calls = { HostCall::Close, HostCall::Stop, HostCall:
     HostCall::NestedPump };
 
 // What else events.html makes the browser report: its plugin, its paints,
-// and what the pointer input (a move over the link, the row's clicks)
+// and what the pointer input (a move over the titled link, the row's clicks)
 // causes.
 const std::vector<const char *> OwnEvents = { "OnPluginCreated", "OnLoadFinished", "OnDirty",
     "OnLinkHovered", "OnNewWindowRequested", "OnHTMLControlClicked", "OnNavigationRequested" };
-
-bool endsManager(HostCall call)
-{
-    return call == HostCall::ShutdownNow || call == HostCall::ShutdownDeferred;
-}
-
-bool endsBrowser(HostCall call)
-{
-    return endsManager(call) || call == HostCall::Close || call == HostCall::DestroyDeferred
-        || call == HostCall::DestroyNow;
-}
 
 } // namespace
 
@@ -68,20 +55,13 @@ void tst_Reentrancy::hostCallInsideCallback()
 
     // Declared before the session: they outlive every browser.
     RecordingListener listener;
+    RecordingEvents events;
     ReentryRow row;
     HostSession session;
-    IKavraBrowser *browser = nullptr;
-    const QPointer<QGraphicsWebView> view
-        = webViewCreatedBy([&] { browser = session.createBrowser(640, 480); });
-    QVERIFY(browser);
-    QVERIFY(view);
-    // Served, so that requests go through the network stack with its
-    // cookie jar.
-    TestServer server;
-    QVERIFY(server.start());
-    const std::string other = server.url("/reentry/other.html").toStdString();
+    ReentryBrowser target(session);
+    QVERIFY(target.made());
+    IKavraBrowser *browser = target.browser;
 
-    bool viewAliveAfterDeferredDestroy = false;
     row.callInside(
         listener,
         [&](const std::string &name) {
@@ -91,66 +71,25 @@ void tst_Reentrancy::hostCallInsideCallback()
                 && (name != "OnDirty" || listener.count("OnPluginCreated") > 0);
         },
         [&] {
-            if (row.makeCommonCall(hostCall, session, browser, other))
-                return;
-            switch (hostCall) {
-            case HostCall::Stop:
-                browser->Stop();
-                break;
-            case HostCall::DestroyDeferred:
-                session.manager().DestroyBrowser(browser, false);
-                viewAliveAfterDeferredDestroy = !view.isNull();
-                break;
-            case HostCall::DestroyNow:
-                session.manager().DestroyBrowser(browser, true);
-                break;
-            case HostCall::ShutdownNow:
-                session.manager().Shutdown(true);
-                break;
-            case HostCall::ShutdownDeferred:
-                session.manager().Shutdown(false);
-                break;
-            default:
+            if (!target.makeCall(row, hostCall))
                 QFAIL("not a call of this contract");
-            }
         });
-    row.load(browser, server.url("/reentry/events.html"));
+    // A browser the call ended tells its events handler nothing more either.
+    browser->SetEventHandler(&events);
+    row.watch(events.calls);
+    row.load(browser, target.url("/reentry/events.html"));
     // Over the link first.
     row.input.insert(row.input.begin(), [&] { browser->MouseMove(50, 50, 0); });
 
-    bool viewGoneWhenSettled = false;
-    std::string urlAfterClose = "not asked";
     const bool checked = session.runUntil(
-        [&] {
-            return row.step([&] {
-                viewGoneWhenSettled = view.isNull();
-                if (hostCall == HostCall::Close)
-                    urlAfterClose = browser->GetURL();
-                return endsBrowser(hostCall) ? session.createBrowser(640, 480) : browser;
-            });
-        },
-        30000);
+        [&] { return row.step([&] { return target.settled(hostCall); }); }, 30000);
 
-    row.verify(event, hostCall, endsBrowser(hostCall) || hostCall == HostCall::RemoveSelf);
-    if (hostCall == HostCall::DestroyDeferred)
-        QVERIFY2(viewAliveAfterDeferredDestroy, "a deferred destroy deleted the browser at once");
-
-    if (endsManager(hostCall)) {
-        // The manager went from inside the callback; the next one must work.
-        QVERIFY(view.isNull());
-        PaintCheck fresh;
-        HostSession next;
-        fresh.start(next.createBrowser(640, 480));
-        QVERIFY2(next.runUntil([&] { return fresh.painted(); }),
-            "a manager made after the shutdown does not paint");
-        return;
-    }
-    if (hostCall == HostCall::Close)
-        QCOMPARE(urlAfterClose, std::string());
-    if (hostCall == HostCall::Close || hostCall == HostCall::DestroyDeferred
-        || hostCall == HostCall::DestroyNow)
-        QVERIFY2(viewGoneWhenSettled, "the view outlived the call by many passes");
-    QVERIFY2(checked, "no browser of the manager loads and paints any more");
+    const bool endsBrowser = ReentryBrowser::endsBrowser(hostCall);
+    row.verify(event, hostCall, endsBrowser || hostCall == HostCall::RemoveSelf);
+    const std::string heard = row.heardAfterCall(events.calls);
+    QVERIFY2(
+        !endsBrowser || heard.empty(), ("the handler heard after that call: " + heard).c_str());
+    target.verifySettled(hostCall, checked);
 }
 
 KAVRA_HOST_TEST_MAIN(tst_Reentrancy)

@@ -307,8 +307,9 @@ void tst_SelectPopup::browserClosedFromInsideTheEvent()
     page.clickFruit();
     page.settle();
     QCOMPARE(page.events.count("OnSelectPopupShown"), 1);
-    // Closing the page closed the list.
-    QCOMPARE(page.events.count("OnSelectPopupHidden"), 1);
+    // Closing the page closed the list; a closed browser tells its handler
+    // nothing more, not even that.
+    QCOMPARE(page.events.count("OnSelectPopupHidden"), 0);
     page.browser->AnswerSelectPopup(page.lastPopupId(), 0);
 }
 

@@ -1,7 +1,8 @@
 // What the tests of host calls made from inside callbacks share, for
 // either contract. The tables: their rows (every event the test page makes
-// the browser report, times every call the host makes from inside the first
-// delivery of that event), the calls both contracts make alike, the host
+// the browser report to a listener or to an events handler, times every call
+// the host makes from inside the first delivery of that event), what each
+// recorder heard after the call, the calls both contracts make alike, the host
 // input and settling around the call, and the check that the library still
 // loads and paints; each contract adds its own events and calls. And the
 // host that pumps inside a callback after giving its browser back.
@@ -38,6 +39,9 @@ enum class HostCall {
     ShutdownNow,
     ShutdownDeferred,
     RemoveSelf,
+    RemoveHandler,
+    ReplaceHandler,
+    AnswerPopup,
     ExecuteScript,
     NestedPump,
 };
@@ -68,6 +72,12 @@ inline const char *nameOf(HostCall call)
         return "Shutdown deferred";
     case HostCall::RemoveSelf:
         return "RemoveListener self";
+    case HostCall::RemoveHandler:
+        return "SetEventHandler(nullptr)";
+    case HostCall::ReplaceHandler:
+        return "SetEventHandler(another)";
+    case HostCall::AnswerPopup:
+        return "AnswerSelectPopup";
     case HostCall::ExecuteScript:
         return "ExecuteJavaScript";
     case HostCall::NestedPump:
@@ -86,21 +96,27 @@ inline std::vector<const char *> loadEvents()
         "OnJavaScriptPrompt", "OnScriptCommand" };
 }
 
-// The columns "event" and "call", one row "event/call" for each pair: the
-// events of loadEvents, then the contract's own.
-inline void addReentryRows(
-    const std::vector<const char *> &ownEvents, const std::vector<HostCall> &calls)
+// The columns "event" and "call", one row "event/call" for each pair.
+inline void addEventCallRows(
+    const std::vector<const char *> &events, const std::vector<HostCall> &calls)
 {
     QTest::addColumn<QString>("event");
     QTest::addColumn<int>("call");
-    std::vector<const char *> events = loadEvents();
-    events.insert(events.end(), ownEvents.begin(), ownEvents.end());
     for (const char *event : events) {
         for (HostCall call : calls)
             QTest::newRow(qPrintable(
                 QStringLiteral("%1/%2").arg(QLatin1String(event), QLatin1String(nameOf(call)))))
                 << QString::fromLatin1(event) << int(call);
     }
+}
+
+// The same for the events of loadEvents, then the contract's own.
+inline void addReentryRows(
+    const std::vector<const char *> &ownEvents, const std::vector<HostCall> &calls)
+{
+    std::vector<const char *> events = loadEvents();
+    events.insert(events.end(), ownEvents.begin(), ownEvents.end());
+    addEventCallRows(events, calls);
 }
 
 // A browser loads solid.html and paints it (the events page is white).
@@ -133,14 +149,49 @@ public:
     void callInside(RecordingListener &listener, std::function<bool(const std::string &)> isEvent,
         std::function<void()> call)
     {
+        callInside(listener, listener, std::move(isEvent), std::move(call));
+    }
+
+    // The same for the first call of trigger, which records as the listener
+    // does (a contract's events handler); the listener still loads the page.
+    template <typename Recorder>
+    void callInside(RecordingListener &listener, Recorder &trigger,
+        std::function<bool(const std::string &)> isEvent, std::function<void()> call)
+    {
         m_listener = &listener;
-        listener.onCall = [this, isEvent, call](const std::string &name) {
+        watch(listener.calls);
+        if (&trigger.calls != &listener.calls)
+            watch(trigger.calls);
+        trigger.onCall = [this, isEvent, call](const std::string &name) {
             if (m_called || !isEvent(name))
                 return;
             m_called = true;
-            m_callsAtCall = m_listener->calls.size();
+            for (Watched &watched : m_watched)
+                watched.sizeAtCall = watched.journal->size();
             call();
         };
+    }
+
+    // Keeps count of another recorder's calls (a journal such as
+    // RecordingListener::calls), for heardAfterCall.
+    void watch(const std::vector<std::string> &journal)
+    {
+        m_watched.push_back(Watched { &journal, 0 });
+    }
+
+    // What a recorder of callInside or watch heard after the call, each
+    // call followed by a space.
+    std::string heardAfterCall(const std::vector<std::string> &journal) const
+    {
+        std::string heard;
+        for (const Watched &watched : m_watched) {
+            if (watched.journal != &journal)
+                continue;
+            for (std::size_t i = watched.sizeAtCall; m_called && i < journal.size(); ++i)
+                heard += journal[i] + " ";
+            break;
+        }
+        return heard;
     }
 
     // Makes the calls both contracts have alike: false for any other, which
@@ -222,11 +273,8 @@ public:
     void verify(const QString &event, HostCall call, bool silent) const
     {
         QVERIFY2(m_called, qPrintable(QStringLiteral("the page never caused ") + event));
-        const std::vector<std::string> &calls = m_listener->calls;
         if (silent) {
-            std::string after;
-            for (std::size_t i = m_callsAtCall; i < calls.size(); ++i)
-                after += calls[i] + " ";
+            const std::string after = heardAfterCall(m_listener->calls);
             QVERIFY2(after.empty(), ("called after that call: " + after).c_str());
         }
         if (call == HostCall::ExecuteScript)
@@ -234,14 +282,20 @@ public:
     }
 
 private:
+    struct Watched
+    {
+        const std::vector<std::string> *journal;
+        std::size_t sizeAtCall;
+    };
+
     // Without the event by then, the page did not make it.
     static const int GiveUpMs = 15000;
     static const int SettlePasses = 5;
     static const int SettleMs = 300;
 
     RecordingListener *m_listener = nullptr;
+    std::vector<Watched> m_watched;
     bool m_called = false;
-    std::size_t m_callsAtCall = 0;
     std::string m_scriptAnswer;
     std::size_t m_nextInput = 0;
     int m_passesAfter = 0;

@@ -66,14 +66,15 @@ public:
     /// inside callbacks.
     IKavraBrowser *CreateBrowser();
     /// Gives a browser back: it is deleted, with its view, now (immediate
-    /// true) or on a later event pass (false); its listeners hear nothing
-    /// more and its operations answer as after IKavraBrowser::Close from
-    /// then on. Null does nothing. A pointer the manager does not own (an
-    /// inspector, another manager's browser, a browser given back before,
-    /// any after Shutdown) is refused with a warning. From inside a
-    /// callback, either form defers the deletion until every callback in
-    /// progress has returned: it completes on a later pass, never the one in
-    /// progress, nor a pass pumped from inside a callback.
+    /// true) or on a later event pass (false); its listeners and events
+    /// handler hear nothing more and its operations answer as after
+    /// IKavraBrowser::Close from then on. Null does nothing. A pointer the
+    /// manager does not own (an inspector, another manager's browser, a
+    /// browser given back before, any after Shutdown) is refused with a
+    /// warning. From inside a callback, either form defers the deletion
+    /// until every callback in progress has returned: it completes on a
+    /// later pass, never the one in progress, nor a pass pumped from inside
+    /// a callback.
     void DestroyBrowser(IKavraBrowser *browser, bool immediate);
     /// One non-blocking pass over pending events (network, timers, deferred
     /// deletions, OnDirty notifications); returns at once when nothing is

@@ -60,11 +60,12 @@ public:
         bool scriptObject, int reserved)
         = 0;
     /// Destroys the view, its page and its network access; afterwards the
-    /// browser renders nothing and its listeners hear nothing more, not even
-    /// the rest of a walk in progress (see the conventions above for what
-    /// remains). A second Close does nothing. From inside a callback the
-    /// browser is closed at once, and the view is destroyed once every
-    /// callback has returned, on a later event pass.
+    /// browser renders nothing and its listeners and events handler hear
+    /// nothing more, not even the rest of a walk or of a host call in
+    /// progress (see the conventions above for what remains). A second
+    /// Close does nothing. From inside a callback the browser is closed at
+    /// once, and the view is destroyed once every callback has returned, on
+    /// a later event pass.
     /// Until then the page's script may go on, at most until the script
     /// time limit (BrowserManager::SetScriptTimeLimit), but reaches nobody:
     /// from inside one of the page's dialogs, its further dialogs return at

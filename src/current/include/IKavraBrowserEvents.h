@@ -23,9 +23,15 @@ class IKavraBrowser;
 /// event pass (PumpEvents, RunEventLoop) or inside the host call that caused
 /// it, like listener calls. The library re-reads the browser's handler before
 /// each call: a handler removed or replaced from inside an event is not called
-/// again. Text arguments are zero-terminated UTF-8, valid during the call only.
-/// The library never deletes the handler. Declaration order is binary
-/// contract; new events are only ever appended.
+/// again. A browser that was closed or given back (Close, DestroyBrowser,
+/// Shutdown) calls its handler no more, from the moment of that call, even
+/// when it was made from inside an event or a listener call still in
+/// progress. Every event may call every operation of the browser and of its
+/// manager but Initialize, as listener calls may: what would delete the
+/// browser completes on a later event pass. Text arguments are
+/// zero-terminated UTF-8, valid during the call only. The library never
+/// deletes the handler. Declaration order is binary contract; new events are
+/// only ever appended.
 class IKavraBrowserEvents
 {
 public:
@@ -44,9 +50,6 @@ public:
     /// page. A load superseded by another before that paint gets none; so
     /// does a load that finishes while no handler is registered, and any
     /// load while nothing paints (before RunEventLoop, or after Close).
-    /// May call into the browser (LoadURL, SetEventHandler, a deferred
-    /// DestroyBrowser, Shutdown); an immediate DestroyBrowser of this
-    /// browser may not.
     virtual void OnLoadPainted(IKavraBrowser * /* browser */, bool /* ok */) { }
 
     /// Once per main-frame load, just before the listeners' OnLoadFinished:
@@ -76,10 +79,11 @@ public:
     { }
 
     /// A list the host was shown closed without its answer: the page
-    /// removed or hid the element, navigated away, or was closed (called in
-    /// the event pass after). Answers to it are ignored from now on. Not
-    /// called after the host's own AnswerSelectPopup, nor when the host
-    /// replaced or removed the handler (which closes the list).
+    /// removed or hid the element or navigated away (called in the event
+    /// pass after). Answers to it are ignored from now on. Not called after
+    /// the host's own AnswerSelectPopup, nor when the host replaced or
+    /// removed the handler, closed the browser or gave it back (each of
+    /// which closes the list).
     virtual void OnSelectPopupHidden(IKavraBrowser * /* browser */, int /* popupId */) { }
 
     /// The pointer shape the page asks for at the last MouseMove position

@@ -59,7 +59,7 @@ void BrowserManager::Initialize(int argc, char **argv)
     SelectPopups::registerPlatformPlugin();
     // The engine takes its script time limit once, when it starts.
     EngineAdditions::setJavaScriptInterruptTimeoutInterval(unsigned(d->m_scriptTimeLimit));
-    EngineAdditions::startEngine();
+    EngineAdditions::startEngine(!created);
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     d->m_cookieJar = ManagerServices::createCookieJar(d);
     d->m_diskCache = ManagerServices::createDiskCache(d);

@@ -56,7 +56,7 @@ void tst_EngineAdditions::interruptIntervalIsFixedAtTheStart()
     // and says so.
     {
         MessageCapture messages;
-        EngineAdditions::startEngine();
+        EngineAdditions::startEngine(true);
         QCOMPARE(messages.lines(QtWarningMsg).size(), 1);
     }
     QCOMPARE(EngineAdditions::javaScriptInterruptTimeoutInterval(), 0u);

@@ -34,13 +34,13 @@ unsigned int javaScriptInterruptTimeoutInterval()
     return s_interruptInterval;
 }
 
-void startEngine()
+void startEngine(bool engineMayHaveRun)
 {
     if (s_started || !QCoreApplication::instance())
         return;
     s_started = true;
-    s_interruptInterval
-        = unsigned(ScriptWatchdog::start(int(qMin<unsigned int>(s_interruptInterval, INT_MAX))));
+    s_interruptInterval = unsigned(ScriptWatchdog::start(
+        int(qMin<unsigned int>(s_interruptInterval, INT_MAX)), engineMayHaveRun));
 }
 
 } // namespace EngineAdditions

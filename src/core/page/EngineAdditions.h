@@ -28,8 +28,10 @@ void setJavaScriptInterruptTimeoutInterval(unsigned int milliseconds);
 unsigned int javaScriptInterruptTimeoutInterval();
 // Starts the engine with the interval, once per process; the application
 // object must exist, and nothing in the process may have used the engine
-// before, or scripts run without a limit.
-void startEngine();
+// before, or scripts run without a limit. That can only have happened when
+// the application object is the host's (engineMayHaveRun); only then is it
+// checked, with a warning when it did.
+void startEngine(bool engineMayHaveRun);
 
 } // namespace EngineAdditions
 } // namespace KAVRA

@@ -281,7 +281,7 @@ public:
 
 } // namespace
 
-int start(int milliseconds)
+int start(int milliseconds, bool engineMayHaveRun)
 {
     State &s = state();
     if (s.started || !QCoreApplication::instance())
@@ -309,6 +309,8 @@ int start(int milliseconds)
     else
         qunsetenv(LimitVariable);
 
+    if (!engineMayHaveRun)
+        return s.limit;
     // One script run tells whether the watchdog is there, and with which
     // limit: an engine the process had started before reads nothing now.
     const quint64 before = s.nextId;

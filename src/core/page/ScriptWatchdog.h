@@ -23,8 +23,11 @@ namespace ScriptWatchdog {
 // and takes its timers over. Needs the application object. Only the first
 // call in a process acts, and only if nothing in the process used the engine
 // before: the limit is then fixed for the process's life. Returns the limit
-// in force, 0 when none.
-int start(int milliseconds);
+// in force, 0 when none. The engine can only have run before when the
+// process had an application object before the library's: unless
+// engineMayHaveRun, start trusts the limit instead of proving it with a
+// script run, which would start the script engine for pages that have none.
+int start(int milliseconds, bool engineMayHaveRun);
 // The limit in force, 0 when none.
 int limit();
 

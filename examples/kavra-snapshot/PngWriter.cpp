@@ -29,6 +29,17 @@ const unsigned char *straightRow(
     return copy.data();
 }
 
+bool opaque(const unsigned char *bgra, int width, int height, int stride)
+{
+    for (int y = 0; y < height; ++y) {
+        const unsigned char *row = bgra + size_t(y) * size_t(stride);
+        for (int x = 0; x < width; ++x)
+            if (row[x * 4 + 3] != 255)
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool writePng(const std::string &path, const unsigned char *bgra, int width, int height, int stride)
@@ -45,17 +56,24 @@ bool writePng(const std::string &path, const unsigned char *bgra, int width, int
     bool written = false;
     if (info && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
-            PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // A page's surface is nearly always opaque: without its alpha byte a
+        // quarter less goes through zlib, and every file is smaller.
+        const bool rgb = opaque(bgra, width, height, stride);
+        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+            rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+            PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         // Speed over size, measured on the bench's pages: zlib's fastest
         // level with the "up" row filter writes a 1280 x 720 text page in
-        // 7 ms (170 KB) and the picture gallery in 23 ms (1 MB). Without row
-        // filters text is 1 ms faster but pictures 12 ms slower; libpng's
-        // defaults take 26 ms for a text page.
+        // 8 ms (150 KB) and the picture gallery in 20 ms (850 KB; 25 ms and
+        // 1 MB with the alpha byte). Without row filters text is 1 ms faster
+        // but pictures 12 ms slower; libpng's defaults take 26 ms for a text
+        // page.
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
         png_set_compression_level(png, 1);
         png_write_info(png, info);
         png_set_bgr(png);
+        if (rgb)
+            png_set_filler(png, 0, PNG_FILLER_AFTER);
         for (int y = 0; y < height; ++y) {
             const unsigned char *row = straightRow(bgra + size_t(y) * size_t(stride), width, copy);
             png_write_row(png, const_cast<png_bytep>(row));

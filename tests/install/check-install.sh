@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs both libraries into a temporary prefix, builds a host of each
-# against the installed package alone (the current one once through CMake's
-# package, once with nothing but pkg-config's flags) and runs them, then runs
+# against the installed package alone (once through CMake's package, once
+# with nothing but pkg-config's flags) and runs them, then runs
 # the installed example program from the prefix.
 # Usage: check-install.sh BUILD_DIR PROJECT_VERSION
 set -euo pipefail
@@ -48,18 +48,21 @@ if LD_LIBRARY_PATH="$libdir:${LD_LIBRARY_PATH:-}" ldd "$work/build/consumer0" \
 fi
 echo "installed CMake package works"
 
-# pkg-config's flags are all the host needs to build.
-pc="$(find "$prefix" -name kavrabrowser-win320.pc)"
-[ -n "$pc" ] || { echo "no kavrabrowser-win320.pc installed" >&2; exit 1; }
-[ "$(dirname "$pc")" = "$libdir/pkgconfig" ] || { echo "$pc is not in the libdir" >&2; exit 1; }
+# pkg-config's flags are all the host needs to build, for either library.
 export PKG_CONFIG_PATH="$libdir/pkgconfig"
-[ "$(pkg-config --modversion kavrabrowser-win320)" = "$version" ] \
-    || { echo "pkg-config version differs from the project's" >&2; exit 1; }
-# shellcheck disable=SC2046 # the flags are meant to split
-c++ "${flags[@]}" "$source_dir/consumer/main.cpp" -o "$work/pkg-consumer" \
-    $(pkg-config --cflags --libs kavrabrowser-win320)
-LD_LIBRARY_PATH="$libdir:${LD_LIBRARY_PATH:-}" "$work/pkg-consumer" | grep -q "consumer ran"
-echo "pkg-config host works"
+for entry in kavrabrowser-win320:main.cpp:"consumer ran" KavraBrowser0:legacy.cpp:"legacy consumer ran"; do
+    IFS=: read -r package source expected <<<"$entry"
+    pc="$(find "$prefix" -name "$package.pc")"
+    [ -n "$pc" ] || { echo "no $package.pc installed" >&2; exit 1; }
+    [ "$(dirname "$pc")" = "$libdir/pkgconfig" ] || { echo "$pc is not in the libdir" >&2; exit 1; }
+    [ "$(pkg-config --modversion "$package")" = "$version" ] \
+        || { echo "$package: pkg-config version differs from the project's" >&2; exit 1; }
+    # shellcheck disable=SC2046 # the flags are meant to split
+    c++ "${flags[@]}" "$source_dir/consumer/$source" -o "$work/pkg-$package" \
+        $(pkg-config --cflags --libs "$package")
+    LD_LIBRARY_PATH="$libdir:${LD_LIBRARY_PATH:-}" "$work/pkg-$package" | grep -qx "$expected"
+done
+echo "pkg-config hosts work"
 
 # The installed example finds the installed library and its page by itself.
 mkdir "$work/run"

@@ -75,7 +75,9 @@ bool writePng(const std::string &path, const unsigned char *bgra, int width, int
         if (rgb)
             png_set_filler(png, 0, PNG_FILLER_AFTER);
         for (int y = 0; y < height; ++y) {
-            const unsigned char *row = straightRow(bgra + size_t(y) * size_t(stride), width, copy);
+            const unsigned char *row = bgra + size_t(y) * size_t(stride);
+            if (!rgb)
+                row = straightRow(row, width, copy);
             png_write_row(png, const_cast<png_bytep>(row));
         }
         png_write_end(png, nullptr);

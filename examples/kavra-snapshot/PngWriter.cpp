@@ -1,6 +1,7 @@
 #include "PngWriter.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <vector>
@@ -40,7 +41,61 @@ bool opaque(const unsigned char *bgra, int width, int height, int stride)
     return true;
 }
 
+// Bytes deflate writes for `data` at level 1 with `strategy`.
+uLong deflatedSize(std::vector<unsigned char> &data, int strategy)
+{
+    z_stream stream {};
+    if (deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, strategy) != Z_OK)
+        return 0;
+    std::vector<unsigned char> out(deflateBound(&stream, uLong(data.size())));
+    stream.next_in = data.data();
+    stream.avail_in = uInt(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    const uLong size = stream.total_out;
+    deflateEnd(&stream);
+    return size;
+}
+
+// zlib's string matching earns its cost on text and flat colours, where it
+// writes files a third to half the size of run-length coding. On photographs
+// and noise it finds little to match and takes up to three times as long for
+// the same size or more (the bench's gallery: 850 KB in 18 ms against 680 KB
+// in 14). Which of the two a surface is, a sample of its rows tells: each
+// sampled row "up"-filtered against the one above it, as libpng will.
+// Run-length coding is taken unless string matching saves a fifth of the
+// sample's bytes.
+int compressionStrategy(const unsigned char *bgra, int width, int height, int stride, bool rgb)
+{
+    const int SampledRows = 16;
+    if (height < 2 * SampledRows)
+        return Z_DEFAULT_STRATEGY;
+    const int channels = rgb ? 3 : 4;
+    std::vector<unsigned char> sample;
+    sample.reserve(size_t(SampledRows) * size_t(width) * size_t(channels));
+    for (int i = 0; i < SampledRows; ++i) {
+        const int y = 1 + (2 * i + 1) * (height - 1) / (2 * SampledRows);
+        const unsigned char *row = bgra + size_t(y) * size_t(stride);
+        const unsigned char *above = row - stride;
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c)
+                sample.push_back(static_cast<unsigned char>(row[x * 4 + c] - above[x * 4 + c]));
+    }
+    const uLong runLength = deflatedSize(sample, Z_RLE);
+    const uLong matched = deflatedSize(sample, Z_DEFAULT_STRATEGY);
+    return matched * 5 > runLength * 4 ? Z_RLE : Z_DEFAULT_STRATEGY;
+}
+
 } // namespace
+
+bool compressesAsPicture(const unsigned char *bgra, int width, int height, int stride)
+{
+    if (!bgra || width <= 0 || height <= 0)
+        return false;
+    return compressionStrategy(bgra, width, height, stride, opaque(bgra, width, height, stride))
+        == Z_RLE;
+}
 
 bool writePng(const std::string &path, const unsigned char *bgra, int width, int height, int stride)
 {
@@ -64,12 +119,12 @@ bool writePng(const std::string &path, const unsigned char *bgra, int width, int
             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         // Speed over size, measured on the bench's pages: zlib's fastest
         // level with the "up" row filter writes a 1280 x 720 text page in
-        // 8 ms (150 KB) and the picture gallery in 20 ms (850 KB; 25 ms and
-        // 1 MB with the alpha byte). Without row filters text is 1 ms faster
-        // but pictures 12 ms slower; libpng's defaults take 26 ms for a text
-        // page.
+        // 7 ms (150 KB) and, run-length coded, the picture gallery in 14 ms
+        // (680 KB). Without row filters text is 1 ms faster but pictures
+        // twice as slow; libpng's defaults take 26 ms for a text page.
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
         png_set_compression_level(png, 1);
+        png_set_compression_strategy(png, compressionStrategy(bgra, width, height, stride, rgb));
         png_write_info(png, info);
         png_set_bgr(png);
         if (rgb)

@@ -16,7 +16,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace KAVRA;
 
@@ -160,23 +163,51 @@ public:
         }
     }
 
+    // The PNG is compressed on a thread of its own from a copy of the
+    // surface, while the library takes the browser and itself down: the two
+    // are independent, and compression is the longest step after the load.
     void write()
     {
         const int stride = browser->GetSurfaceStride();
         const unsigned char *pixels = browser->GetSurfaceData();
         // The surface may be smaller than the browser (the render host caps
         // it): read only the rows it has.
-        int surfaceWidth = 0;
-        int surfaceHeight = 0;
         browser->GetSurfaceSize(&surfaceWidth, &surfaceHeight);
-        if (!writePng(output, pixels, surfaceWidth, surfaceHeight, stride)) {
-            std::fprintf(stderr, "kavra-snapshot: cannot write %s\n", output.c_str());
+        if (!pixels || surfaceWidth <= 0 || surfaceHeight <= 0 || stride < surfaceWidth * 4) {
+            std::fprintf(stderr, "kavra-snapshot: no surface to write\n");
             finish(3);
             return;
         }
-        std::printf("wrote %s (%dx%d)\n", output.c_str(), surfaceWidth, surfaceHeight);
+        const size_t rowBytes = size_t(surfaceWidth) * 4;
+        copy.resize(rowBytes * size_t(surfaceHeight));
+        for (int y = 0; y < surfaceHeight; ++y)
+            std::memcpy(
+                copy.data() + rowBytes * size_t(y), pixels + size_t(stride) * size_t(y), rowBytes);
+        writer = std::thread([this, rowBytes] {
+            written = writePng(output, copy.data(), surfaceWidth, surfaceHeight, int(rowBytes));
+        });
         finish(0);
     }
+
+    // Waits for the PNG; the exit status says whether it was written.
+    void waitForWrite()
+    {
+        if (!writer.joinable())
+            return;
+        writer.join();
+        if (!written) {
+            std::fprintf(stderr, "kavra-snapshot: cannot write %s\n", output.c_str());
+            status = 3;
+            return;
+        }
+        std::printf("wrote %s (%dx%d)\n", output.c_str(), surfaceWidth, surfaceHeight);
+    }
+
+    std::vector<unsigned char> copy;
+    std::thread writer;
+    bool written = false;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
 };
 
 void onTick(ITimer *, void *userData)
@@ -221,5 +252,6 @@ int main(int argc, char **argv)
     manager.DisposeTimer(timer);
     for (int i = 0; i < 3; ++i)
         manager.PumpEvents();
+    host.waitForWrite();
     return host.status;
 }

@@ -45,7 +45,11 @@ private Q_SLOTS:
 
 void tst_CookieFlood::scriptWritingCookiesInALoop()
 {
-    HostSession session;
+    // The loop must run to its end for its last write to be checked, and in
+    // the sanitizer build on a busy machine it outlasts the default script
+    // time limit. The limit holds for the process from the first engine
+    // start, which this session makes.
+    HostSession session([](BrowserManager &manager) { manager.SetScriptTimeLimit(GenerousMs); });
     TestServer server;
     QVERIFY(server.start());
     server.route("/flood",

@@ -1,12 +1,16 @@
 // The demo hosts' PNG writer: what a surface holds is what the file decodes
 // to, whether the surface is opaque (written without its alpha byte) or not
-// (premultiplied pixels written straight).
+// (premultiplied pixels written straight), and whichever way it compresses a
+// page of text or a picture.
 #include "PngWriter.h"
 
 #include "UnitTestMain.h"
 
 #include <QFile>
+#include <QFont>
 #include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -18,6 +22,8 @@ class tst_PngWriter : public QObject
 private Q_SLOTS:
     void decodesToTheSurface_data();
     void decodesToTheSurface();
+    void compressesByContent_data();
+    void compressesByContent();
     void refusesWhatItCannotWrite();
 };
 
@@ -112,6 +118,54 @@ void tst_PngWriter::decodesToTheSurface()
                                .arg(got, 8, 16)
                                .arg(want, 8, 16)));
         }
+}
+
+void tst_PngWriter::compressesByContent_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("asPicture");
+    QTest::newRow("text on a flat background: string matching") << "text" << false;
+    QTest::newRow("noise: run-length coding") << "noise" << true;
+    QTest::newRow("text beside a picture: run-length coding") << "text and picture" << true;
+}
+
+void tst_PngWriter::compressesByContent()
+{
+    QFETCH(QString, content);
+    QFETCH(bool, asPicture);
+    // A surface the size of a small browser.
+    QImage surface(640, 360, QImage::Format_ARGB32_Premultiplied);
+    surface.fill(QColor(250, 250, 245));
+    QRandomGenerator random(7);
+    const auto paintNoise = [&](int fromX) {
+        for (int y = 0; y < surface.height(); ++y) {
+            QRgb *row = reinterpret_cast<QRgb *>(surface.scanLine(y));
+            for (int x = fromX; x < surface.width(); ++x)
+                row[x] = qRgb(int(random.bounded(256)), 128 + x / 8, int(random.bounded(256)));
+        }
+    };
+    if (content.startsWith(QLatin1String("text"))) {
+        QPainter painter(&surface);
+        painter.setFont(QFont(QStringLiteral("DejaVu Serif"), 11));
+        for (int line = 0; line < 20; ++line)
+            painter.drawText(12, 18 + line * 17,
+                QStringLiteral("Line %1: the quick brown fox jumps over the lazy dog, again.")
+                    .arg(line));
+    }
+    if (content == QLatin1String("noise"))
+        paintNoise(0);
+    else if (content == QLatin1String("text and picture"))
+        paintNoise(surface.width() / 3);
+
+    QCOMPARE(compressesAsPicture(surface.constBits(), surface.width(), surface.height(),
+                 int(surface.bytesPerLine())),
+        asPicture);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.png"));
+    QVERIFY(writePng(path.toStdString(), surface.constBits(), surface.width(), surface.height(),
+        int(surface.bytesPerLine())));
+    // Opaque: nothing is rounded, every pixel comes back as it was.
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied), surface);
 }
 
 void tst_PngWriter::refusesWhatItCannotWrite()

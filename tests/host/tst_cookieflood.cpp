@@ -2,6 +2,7 @@
 // the requests that follow stay sendable, and the host gets its thread back.
 #include "HostHarness.h"
 #include "TestServer.h"
+#include "TimeLimitedSession.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -49,7 +50,7 @@ void tst_CookieFlood::scriptWritingCookiesInALoop()
     // the sanitizer build on a busy machine it outlasts the default script
     // time limit. The limit holds for the process from the first engine
     // start, which this session makes.
-    HostSession session([](BrowserManager &manager) { manager.SetScriptTimeLimit(GenerousMs); });
+    TimeLimitedSession session(GenerousMs);
     TestServer server;
     QVERIFY(server.start());
     server.route("/flood",

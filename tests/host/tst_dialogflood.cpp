@@ -34,11 +34,6 @@ QByteArray scriptPage(const QByteArray &script)
         + "</script></body></html>";
 }
 
-std::string str(const QByteArray &bytes)
-{
-    return bytes.toStdString();
-}
-
 } // namespace
 
 class tst_DialogFlood : public QObject

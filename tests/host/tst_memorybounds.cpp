@@ -92,11 +92,6 @@ private:
     qint64 m_sent = 0;
 };
 
-std::string str(const QByteArray &bytes)
-{
-    return bytes.toStdString();
-}
-
 } // namespace
 
 class tst_MemoryBounds : public QObject

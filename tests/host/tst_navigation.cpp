@@ -27,11 +27,6 @@ std::vector<std::string> only(
     return result;
 }
 
-std::string str(const QByteArray &bytes)
-{
-    return bytes.toStdString();
-}
-
 } // namespace
 
 class TestNavigation : public QObject

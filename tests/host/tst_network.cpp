@@ -16,11 +16,6 @@ using namespace KAVRA::Test;
 
 namespace {
 
-std::string str(const QByteArray &bytes)
-{
-    return bytes.toStdString();
-}
-
 std::map<std::string, int> tally(const std::vector<std::string> &urls)
 {
     std::map<std::string, int> result;

@@ -16,11 +16,6 @@ using namespace KAVRA::Test;
 
 namespace {
 
-std::string str(const QByteArray &bytes)
-{
-    return bytes.toStdString();
-}
-
 const QByteArray OkPage = "<html><head><title>ok</title></head><body>"
                           "<img src=\"/status/no-such-image.png\"></body></html>";
 

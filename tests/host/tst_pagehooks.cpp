@@ -65,11 +65,6 @@ QByteArray clickPage(const QByteArray &onclick)
         + onclick + "\"></div></body></html>";
 }
 
-std::string str(const QByteArray &bytes)
-{
-    return bytes.toStdString();
-}
-
 } // namespace
 
 class tst_PageHooks : public QObject

@@ -30,11 +30,6 @@ const QByteArray StormPage
       "for (var i = 0; i < 10000; ++i) if (window.open('/popup?' + i)) ++got;"
       "document.title = 'opened ' + got;\"></div></body></html>";
 
-std::string str(const QByteArray &bytes)
-{
-    return bytes.toStdString();
-}
-
 // Passes enough for a window's catcher to go.
 void settle(HostSession &session)
 {

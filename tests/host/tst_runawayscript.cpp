@@ -75,11 +75,6 @@ private:
     qint64 m_longestGap = 0;
 };
 
-std::string str(const QByteArray &bytes)
-{
-    return bytes.toStdString();
-}
-
 } // namespace
 
 class tst_RunawayScript : public QObject

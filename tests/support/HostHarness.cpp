@@ -64,6 +64,11 @@ std::string dataUrl(const std::string &relativePath)
     return "file://" + dataPath(relativePath);
 }
 
+std::string str(const QByteArray &bytes)
+{
+    return bytes.toStdString();
+}
+
 HostSession::HostSession()
 {
     m_manager.Initialize(s_argc, s_argv);

@@ -27,6 +27,9 @@ char **&hostArgv();
 std::string dataUrl(const std::string &relativePath);
 std::string dataPath(const std::string &relativePath);
 
+// The text the library's operations take, from the test server's bytes.
+std::string str(const QByteArray &bytes);
+
 // One initialised manager, with the browsers the test made through it.
 class HostSession
 {

@@ -31,6 +31,25 @@ void limitBody(QNetworkReply *reply, qint64 limit)
         [cut](qint64 received, qint64) { cut(received); });
 }
 
+bool dataUrlOverLimit(const QUrl &url, qint64 limit)
+{
+    if (url.scheme() != QLatin1String("data"))
+        return false;
+    // A character of the readable form is at most three bytes of the encoded
+    // one: most URLs are settled without encoding anything.
+    const qint64 readable = url.path().size() + url.query().size() + url.fragment().size();
+    if (readable * 3 <= limit)
+        return false;
+    const QByteArray encoded = url.toEncoded(QUrl::RemoveScheme);
+    const int comma = encoded.indexOf(',');
+    const qint64 payload = encoded.size() - comma - 1;
+    if (comma >= 0 && encoded.left(comma).trimmed().toLower().endsWith(";base64")) {
+        const int padding = encoded.endsWith("==") ? 2 : encoded.endsWith('=') ? 1 : 0;
+        return (payload + 3) / 4 * 3 - padding > limit;
+    }
+    return payload > limit;
+}
+
 } // namespace NetworkRequests
 
 QString loggableUrl(const QUrl &url)

@@ -12,6 +12,10 @@ class QNetworkReply;
 // that Qt's access manager is handed, and URLs as diagnostics print them.
 namespace NetworkRequests {
 
+// The largest body a page may load, audio and video excepted: the engine
+// holds what it reads, and nothing a page needs is larger.
+const qint64 BodyLimit = 33554432;
+
 // The page's request as it should reach the network.
 QNetworkRequest prepared(const QNetworkRequest &request);
 
@@ -21,6 +25,13 @@ QNetworkRequest prepared(const QNetworkRequest &request);
 // play. The engine keeps a page's documents and resources whole in memory:
 // an endless response would otherwise take all of it.
 void limitBody(QNetworkReply *reply, qint64 limit);
+
+// Whether a data: URL's body would pass limit bytes: the characters after
+// its comma, each counted as one byte (a percent escape as its three), or
+// three bytes for every four with ";base64". The engine decodes data: URLs
+// itself, never through the network access manager; the length is known
+// before anything is decoded.
+bool dataUrlOverLimit(const QUrl &url, qint64 limit);
 
 } // namespace NetworkRequests
 

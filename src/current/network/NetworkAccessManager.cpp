@@ -1,10 +1,14 @@
 #include "NetworkAccessManager.h"
 
 #include "network/NetworkRequests.h"
+#include "network/ResponseHeaderLimit.h"
 
 #include <QTime>
 
 #include <cstdio>
+
+static_assert(NetworkAccessManager::BodyLimit == NetworkRequests::BodyLimit,
+    "one body limit for every way a page loads");
 
 NetworkAccessManager::NetworkAccessManager(QObject *parent)
     : QNetworkAccessManager(parent)
@@ -21,6 +25,9 @@ QNetworkReply *NetworkAccessManager::createRequest(
         op, NetworkRequests::prepared(request), outgoingData);
     reply->setReadBufferSize(ReadBufferSize);
     NetworkRequests::limitBody(reply, BodyLimit);
+    // A refused header block is a request error the host hears of.
+    if (ResponseHeaderLimit *limit = ResponseHeaderLimit::watch(reply))
+        connect(limit, &ResponseHeaderLimit::refused, this, &NetworkAccessManager::onRequestError);
     connect(reply, &QNetworkReply::errorOccurred, this, &NetworkAccessManager::onReplyError);
     Q_EMIT creatingRequest(request.url());
     return reply;

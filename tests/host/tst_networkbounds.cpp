@@ -1,0 +1,237 @@
+// What one response or URL may make the host's thread do. A header block
+// over the limit fails its load before Qt merges it (a flood of Set-Cookie
+// lines held the thread for minutes); a data: URL whose body is over the body
+// limit is not loaded, by the host nor by a page's frame; a synchronous
+// request to a server whose certificate is not trusted fails as soon as the
+// asynchronous one does. Servers answer from threads of their own, as from
+// another process, so that only the library's work is on the host's thread.
+#include "HangGuard.h"
+#include "HostHarness.h"
+#include "RecordingEvents.h"
+#include "RecordingListener.h"
+#include "TestServer.h"
+#include "TlsTestServer.h"
+
+#include <Kavra.h>
+
+#include <QtTest>
+
+using namespace KAVRA;
+using namespace KAVRA::Test;
+
+namespace {
+
+// As IKavraBrowser.h documents them.
+const int HeaderLines = 300;
+const int HeaderBytes = 262144;
+const int BodyLimit = 33554432;
+// Generous for a load that fails before the headers are merged; a block
+// over the limit would keep the thread far longer (20,000 cookie lines: about
+// a minute and a half).
+const int HangMs = 2000;
+
+const QByteArray HeaderPage = "<html><head><title>headers</title></head><body></body></html>";
+
+// The lines the test server writes into every answer.
+QList<QPair<QByteArray, QByteArray>> serverHeaders(const QByteArray &body)
+{
+    return { { "Content-Type", "text/html; charset=utf-8" },
+        { "Content-Length", QByteArray::number(body.size()) }, { "Cache-Control", "no-store" } };
+}
+
+int headerBytes(const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    int bytes = 0;
+    for (const auto &header : headers)
+        bytes += header.first.size() + header.second.size();
+    return bytes;
+}
+
+} // namespace
+
+class tst_NetworkBounds : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void headerBlock_data();
+    void headerBlock();
+    void dataUrl_data();
+    void dataUrl();
+    void synchronousRequestToUntrustedServer();
+};
+
+void tst_NetworkBounds::initTestCase()
+{
+    // The servers need the application object, which the library makes and
+    // leaves alive.
+    HostSession session;
+}
+
+void tst_NetworkBounds::headerBlock_data()
+{
+    // Lines the answer adds to the server's own three: Set-Cookie lines, or
+    // one line whose value fills the header bytes up to the limit and past
+    // it by the given number.
+    QTest::addColumn<int>("cookieLines");
+    QTest::addColumn<int>("fillerOverLimit");
+    QTest::addColumn<bool>("loads");
+    const int serverLines = serverHeaders(HeaderPage).size();
+    const int none = INT_MIN;
+    QTest::newRow("lines at the limit") << HeaderLines - serverLines << none << true;
+    QTest::newRow("lines over the limit") << HeaderLines - serverLines + 1 << none << false;
+    QTest::newRow("bytes at the limit") << 0 << 0 << true;
+    QTest::newRow("bytes over the limit") << 0 << 1 << false;
+    QTest::newRow("a flood of cookies") << 20000 << none << false;
+}
+
+void tst_NetworkBounds::headerBlock()
+{
+    QFETCH(int, cookieLines);
+    QFETCH(int, fillerOverLimit);
+    QFETCH(bool, loads);
+    HostSession session;
+    HttpResponse response = HttpResponse::html(HeaderPage);
+    for (int i = 0; i < cookieLines; ++i)
+        response.headers.append({ "Set-Cookie", "c" + QByteArray::number(i) + "=v" });
+    if (fillerOverLimit != INT_MIN) {
+        const int used = headerBytes(serverHeaders(HeaderPage)) + int(strlen("X-Filler"));
+        response.headers.append({ "X-Filler", QByteArray(HeaderBytes - used + fillerOverLimit, 'f') });
+    }
+    TestServer server;
+    server.route("/headers", response);
+    QVERIFY(server.startInThread());
+    IKavraBrowser *browser = session.createBrowser();
+    RecordingListener listener;
+    browser->AddListener(&listener);
+
+    {
+        const HangGuard guard(HangMs, QTest::currentDataTag());
+        browser->LoadURL(str(server.url("/headers")).c_str());
+        QVERIFY(session.pumpUntil([&] { return listener.count("OnLoadFinished") > 0; }));
+    }
+    if (loads) {
+        QVERIFY(listener.has("OnLoadFinished(1)"));
+        QCOMPARE(listener.count("OnRequestError"), 0);
+        QCOMPARE(browser->GetTitle(), std::string("headers"));
+    } else {
+        QVERIFY(listener.has("OnLoadFinished(0)"));
+        QCOMPARE(listener.count("OnRequestError"), 1);
+        QVERIFY(browser->GetTitle() != "headers");
+        // The loop serves the browser as before.
+        QCOMPARE(browser->ExecuteJavaScript("1 + 1"), std::string("2"));
+    }
+}
+
+void tst_NetworkBounds::dataUrl_data()
+{
+    QTest::addColumn<bool>("inFrame");
+    QTest::addColumn<int>("overLimit"); // bytes of body past the limit
+    QTest::newRow("host, at the limit") << false << 0;
+    QTest::newRow("host, over the limit") << false << 1;
+    QTest::newRow("frame, at the limit") << true << 0;
+    QTest::newRow("frame, over the limit") << true << 1;
+}
+
+void tst_NetworkBounds::dataUrl()
+{
+    QFETCH(bool, inFrame);
+    QFETCH(int, overLimit);
+    // A comment ("%3C" counts as the three characters it is in the URL): the
+    // engine neither lays it out nor draws it. A frame's document is another
+    // origin; it tells the page what it holds.
+    const QByteArray opening = "%3C!--";
+    const QByteArray closing = inFrame ? QByteArray("--%3E%3Cscript%3Eparent.postMessage("
+                                                    "document.firstChild.nodeValue.length,'*')"
+                                                    "%3C/script%3E")
+                                       : QByteArray();
+    const int fill = BodyLimit - opening.size() - closing.size() + overLimit;
+    HostSession session;
+    TestServer server;
+    server.route("/frame",
+        HttpResponse::html("<html><head><title>frame page</title></head><body><script>"
+                           "var f = document.createElement('iframe');"
+                           "window.onmessage = function(e) { document.title = 'framed ' + e.data; };"
+                           "f.onload = function() {"
+                           "  if (f.contentDocument)"
+                           "    document.title = 'framed ' + f.contentDocument.title; };"
+                           "f.src = 'data:text/html,"
+            + opening + "' + 'x'.repeat(" + QByteArray::number(fill) + ") + \""
+            + closing
+            + "\";"
+              "document.body.appendChild(f);"
+              "</script></body></html>"));
+    QVERIFY(server.startInThread());
+    IKavraBrowser *browser = session.createBrowser();
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    RecordingEvents events;
+    browser->SetEventHandler(&events);
+
+    if (inFrame) {
+        browser->LoadURL(str(server.url("/frame")).c_str());
+        const bool framed = session.pumpUntil([&] {
+            return browser->GetTitle().rfind("framed ", 0) == 0
+                && listener.count("OnLoadFinished") > 0;
+        }, 120000);
+        QVERIFY2(framed, browser->GetTitle().c_str());
+        QVERIFY(listener.has("OnLoadFinished(1)"));
+        QCOMPARE(browser->GetTitle(),
+            overLimit > 0 ? std::string("framed Failed loading page")
+                          : "framed " + std::to_string(fill));
+    } else {
+        const std::string url = "data:text/html," + opening.toStdString() + std::string(fill, 'x');
+        browser->LoadURL(url.c_str());
+        QVERIFY(session.pumpUntil([&] { return listener.count("OnLoadFinished") > 0; }, 120000));
+        if (overLimit > 0) {
+            QVERIFY(listener.has("OnLoadFinished(0)"));
+            const std::string status = events.last("OnLoadStatus");
+            QVERIFY2(status.find(",0,299,The data: URL's body is larger than 33554432 bytes")
+                    != std::string::npos,
+                status.c_str());
+        } else {
+            QVERIFY(listener.has("OnLoadFinished(1)"));
+            QCOMPARE(browser->ExecuteJavaScript("document.firstChild.nodeValue.length"),
+                std::to_string(fill));
+        }
+    }
+    // Whatever became of the load, the loop serves the browser.
+    QCOMPARE(browser->ExecuteJavaScript("1 + 1"), std::string("2"));
+}
+
+void tst_NetworkBounds::synchronousRequestToUntrustedServer()
+{
+    HostSession session;
+    TlsTestServer untrusted;
+    QVERIFY2(untrusted.startInThread(), "openssl could not make a certificate, or TLS is unavailable");
+    TestServer server;
+    server.route("/sync",
+        HttpResponse::html("<html><head><title>sync page</title></head><body><script>"
+                           "var x = new XMLHttpRequest();"
+                           "x.open('GET', '"
+            + untrusted.url("/nav/a.html")
+            + "', false);"
+              "var outcome = 'sent';"
+              "try { x.send(); outcome = 'status ' + x.status; }"
+              "catch (e) { outcome = 'threw ' + e.name; }"
+              "document.title = outcome;"
+              "</script></body></html>"));
+    QVERIFY(server.startInThread());
+    IKavraBrowser *browser = session.createBrowser();
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    {
+        const HangGuard guard(HangMs, "synchronous request to an untrusted server");
+        browser->LoadURL(str(server.url("/sync")).c_str());
+        QVERIFY(session.pumpUntil([&] { return listener.count("OnLoadFinished") > 0; }));
+    }
+    QVERIFY(listener.has("OnLoadFinished(1)"));
+    // The request failed in the handshake: nothing reached the server.
+    QCOMPARE(browser->GetTitle(), std::string("threw NetworkError"));
+    QCOMPARE(untrusted.requests().size(), 0);
+}
+
+KAVRA_HOST_TEST_MAIN(tst_NetworkBounds)
+
+#include "tst_networkbounds.moc"

@@ -7,8 +7,8 @@
 namespace KAVRA {
 namespace Test {
 
-bool quietFor(int milliseconds, const std::function<bool()> &happened,
-    const std::function<void()> &pass)
+bool quietFor(
+    int milliseconds, const std::function<bool()> &happened, const std::function<void()> &pass)
 {
     QElapsedTimer clock;
     clock.start();

@@ -148,8 +148,7 @@ void tst_Cookies::cookieOperationsOnAServedPage()
     // Zero seconds: expired as soon as it is set, so it deletes its namesake.
     browser->SetCookie("127.0.0.1", "kept", "again", 0);
     QVERIFY(browser->GetCookie("kept") != "yes");
-    QTest::qSleep(5);
-    QCOMPARE(browser->GetCookie("kept"), std::string());
+    QTRY_COMPARE(browser->GetCookie("kept"), std::string());
     // Another host's cookie is not the page's.
     browser->SetCookie("elsewhere.example", "foreign", "1", -1);
     QCOMPARE(browser->GetCookie("foreign"), std::string());

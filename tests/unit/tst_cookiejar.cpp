@@ -1,5 +1,6 @@
 #include "network/CookieJar.h"
 
+#include "QuietPeriod.h"
 #include "UnitTestMain.h"
 
 #include <QDir>
@@ -174,8 +175,7 @@ void tst_CookieJar::saveWaitsForTwoQuietSeconds()
     QVERIFY(!QFile::exists(m_path));
     setCookie(jar, "a=1");
     QVERIFY(saveTimer(jar)->isActive());
-    QVERIFY(!QFile::exists(m_path));
-    QTest::qWait(500);
+    QVERIFY(KAVRA::Test::quietFor(500, [&] { return QFile::exists(m_path); }));
     QElapsedTimer sinceLastChange;
     sinceLastChange.start();
     setCookie(jar, "b=1");

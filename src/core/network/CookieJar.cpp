@@ -1,6 +1,10 @@
 #include "CookieJar.h"
 
+#include "CookieFileLock.h"
+
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -33,17 +37,41 @@ bool CookieJar::setCookiesFromUrl(const QList<QNetworkCookie> &cookieList, const
     return stored;
 }
 
+void CookieJar::cookieChanged(const QNetworkCookie &cookie)
+{
+    m_sync.noteChange(cookie, QDateTime::currentMSecsSinceEpoch());
+}
+
 void CookieJar::load()
 {
     QFile file(m_path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return;
-    restoreCookies(file.readAll());
+    const QByteArray data = file.readAll();
+    QList<QNetworkCookie> onDisk;
+    if (restoreCookies(data) && parseCookieFile(data, &onDisk))
+        m_sync.matchedFile(onDisk);
+}
+
+void CookieJar::mergeWithFile()
+{
+    QFile file(m_path);
+    QList<QNetworkCookie> onDisk;
+    // No file, or one that is not a cookie file, holds no other writer's
+    // cookies: this jar's are written as they are.
+    if (!file.open(QIODevice::ReadOnly) || !parseCookieFile(file.readAll(), &onDisk))
+        return;
+    const qint64 writtenAt = QFileInfo(file).lastModified().toMSecsSinceEpoch();
+    adoptCookies(
+        m_sync.merge(collectAllCookies(), onDisk, writtenAt, QDateTime::currentDateTimeUtc()));
+    m_sync.sawFile(onDisk);
 }
 
 void CookieJar::save()
 {
     m_firstUnsavedChangeMs = -1;
+    const CookieFileLock lock(CookieFileLock::lockPathFor(m_path));
+    mergeWithFile();
     const QByteArray data = serializeCookies();
     // Written beside the old file and renamed over it, so a crash or a full
     // disk leaves the previous cookies intact. Cookies are credentials: the
@@ -54,13 +82,15 @@ void CookieJar::save()
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(data) == data.size())
-        file.commit();
+    QList<QNetworkCookie> written;
+    if (file.write(data) == data.size() && file.commit() && parseCookieFile(data, &written))
+        m_sync.matchedFile(written);
 }
 
 void CookieJar::clear()
 {
     replaceAllCookies({});
+    m_sync.noteClear(QDateTime::currentMSecsSinceEpoch());
     scheduleSave();
 }
 

@@ -1,6 +1,7 @@
 #ifndef KAVRA_COOKIEJAR_H
 #define KAVRA_COOKIEJAR_H
 
+#include "CookieFileSync.h"
 #include "NetworkCookieJar.h"
 
 #include <QElapsedTimer>
@@ -11,6 +12,15 @@ class QTimer;
 // the last change but never more than 10 s after the first unsaved one, and
 // written once more, without session and expired cookies, at destruction.
 // The file is replaced atomically and readable by its owner only.
+//
+// Several jars may keep one file: those of other processes over one profile,
+// and the jars of this process given the same path. A save takes the lock
+// beside the file (CookieFileLock), reads what the file holds now, applies
+// this jar's own changes since it last read or wrote the file (CookieFileSync
+// says which cookie goes where), writes the result and adopts it: after a
+// save this jar also holds what the other writers saved. Cookies another
+// writer deleted are not brought back, and cookies this jar deleted stay
+// deleted.
 class CookieJar : public NetworkCookieJar
 {
     Q_OBJECT
@@ -38,15 +48,19 @@ public Q_SLOTS:
 protected:
     // Milliseconds on a monotonic clock; tests substitute their own.
     virtual qint64 clockMs() const;
+    void cookieChanged(const QNetworkCookie &cookie) override;
 
 private:
     void scheduleSave();
+    // Brings what other writers saved into the store, under the lock.
+    void mergeWithFile();
 
     // -1 when nothing is waiting to be saved.
     qint64 m_firstUnsavedChangeMs = -1;
     QTimer *m_saveTimer;
     QString m_path;
     QElapsedTimer m_clock;
+    CookieFileSync m_sync;
 };
 
 #endif

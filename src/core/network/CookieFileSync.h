@@ -49,7 +49,7 @@ public:
         const QList<QNetworkCookie> &onDisk, qint64 diskWrittenAtMs, const QDateTime &now) const;
 
 private:
-    static const qint64 Never = std::numeric_limits<qint64>::min();
+    static constexpr qint64 Never = std::numeric_limits<qint64>::min();
 
     // Raw forms, as the file stores them: what compares two versions.
     QHash<CookieTree::Identity, QByteArray> m_seen;

@@ -1,3 +1,4 @@
+#include "network/CookieFileLock.h"
 #include "network/CookieFileSync.h"
 #include "network/CookieJar.h"
 
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void mergeKeepsEveryWritersChanges();
     void jarsOverOneFileKeepEachOthersCookies();
     void clearDeletesWhatOthersSavedBefore();
+    void writerHoldingTheLockDelaysButDoesNotBlock();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -407,6 +409,39 @@ void tst_CookieJar::clearDeletesWhatOthersSavedBefore()
     second.save();
     QCOMPARE(namesOnDisk(m_path), QByteArrayList { "after=1" });
     QCOMPARE(specsOf(second.collectAllCookies()), QByteArrayList { "after=1" });
+}
+
+// A writer that is stopped while it holds the lock (a suspended background
+// application) must not hold this jar's thread: the timed save tries again
+// later, and the last save writes without the lock rather than lose cookies.
+void tst_CookieJar::writerHoldingTheLockDelaysButDoesNotBlock()
+{
+    const QByteArray persistent = "; expires=Fri, 01-Jan-2100 00:00:00 GMT";
+    const QString lockPath = CookieFileLock::lockPathFor(m_path);
+    {
+        CookieJar jar(m_path);
+        setCookie(jar, "a=1" + persistent);
+        {
+            const CookieFileLock stopped(lockPath, 0);
+            QVERIFY(stopped.isLocked());
+            QElapsedTimer held;
+            held.start();
+            jar.save();
+            setCookie(jar, "b=1" + persistent);
+            QVERIFY2(held.elapsed() < 2000, qPrintable(QString::number(held.elapsed())));
+            QVERIFY(!QFile::exists(m_path));
+            QVERIFY(saveTimer(jar)->isActive());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(namesOnDisk(m_path), (QByteArrayList { "a=1", "b=1" }), 10000);
+    }
+
+    const CookieFileLock stopped(lockPath, 0);
+    QVERIFY(stopped.isLocked());
+    {
+        CookieJar jar(m_path);
+        setCookie(jar, "c=1" + persistent);
+    }
+    QCOMPARE(namesOnDisk(m_path), (QByteArrayList { "a=1", "b=1", "c=1" }));
 }
 
 KAVRA_UNIT_TEST_MAIN(tst_CookieJar)

@@ -1,13 +1,16 @@
 #include "CookieFileLock.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
-CookieFileLock::CookieFileLock(const QString &lockPath)
+CookieFileLock::CookieFileLock(const QString &lockPath, int waitMs)
 {
     const QByteArray path = QFile::encodeName(lockPath);
     int fd = -1;
@@ -16,15 +19,24 @@ CookieFileLock::CookieFileLock(const QString &lockPath)
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return;
-    int locked = -1;
-    do
-        locked = ::flock(fd, LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        ::close(fd);
-        return;
+    // flock has no timeout of its own; a writer holds the lock for one read
+    // and one write of the file, a few milliseconds.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_fd = fd;
+            return;
+        }
+        if (errno != EINTR && errno != EWOULDBLOCK)
+            break;
+        if (errno == EWOULDBLOCK && waited.elapsed() >= waitMs) {
+            m_busy = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    m_fd = fd;
+    ::close(fd);
 }
 
 CookieFileLock::~CookieFileLock()

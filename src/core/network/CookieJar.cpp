@@ -22,7 +22,9 @@ CookieJar::CookieJar(const QString &path, QObject *parent)
 CookieJar::~CookieJar()
 {
     removeSessionAndExpiredCookies();
-    save();
+    // The last chance to keep this jar's cookies: after the wait, they are
+    // written without the lock rather than lost.
+    write(CookieFileLock(CookieFileLock::lockPathFor(m_path), FinalLockWaitMs));
 }
 
 qint64 CookieJar::clockMs() const
@@ -69,8 +71,22 @@ void CookieJar::mergeWithFile()
 
 void CookieJar::save()
 {
+    m_waitingForLock = false;
+    const CookieFileLock lock(CookieFileLock::lockPathFor(m_path), SaveLockWaitMs);
+    if (lock.isBusy()) {
+        // Another writer keeps the file (it may be stopped): try again
+        // later, with the changes still unsaved, rather than hold the
+        // host's thread.
+        m_waitingForLock = true;
+        m_saveTimer->start(SaveDelayMs);
+        return;
+    }
+    write(lock);
+}
+
+void CookieJar::write(const CookieFileLock &)
+{
     m_firstUnsavedChangeMs = -1;
-    const CookieFileLock lock(CookieFileLock::lockPathFor(m_path));
     mergeWithFile();
     const QByteArray data = serializeCookies();
     // Written beside the old file and renamed over it, so a crash or a full
@@ -99,6 +115,10 @@ void CookieJar::scheduleSave()
     const qint64 now = clockMs();
     if (m_firstUnsavedChangeMs < 0)
         m_firstUnsavedChangeMs = now;
+    // The retry that is due writes this change too; trying again with each
+    // change would wait for the lock each time.
+    if (m_waitingForLock)
+        return;
     m_saveTimer->stop();
     if (now - m_firstUnsavedChangeMs > MaximumPostponementMs)
         save();

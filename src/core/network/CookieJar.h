@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 
+class CookieFileLock;
 class QTimer;
 
 // The cookie store kept in a file: read at construction, written 2 s after
@@ -28,6 +29,11 @@ class CookieJar : public NetworkCookieJar
 public:
     static const int SaveDelayMs = 2000;
     static const int MaximumPostponementMs = 10000;
+    // How long a save waits for another writer of the file to let go of it:
+    // a timed save then tries again SaveDelayMs later, the last save at
+    // destruction writes without the lock.
+    static const int SaveLockWaitMs = 100;
+    static const int FinalLockWaitMs = 2000;
 
     explicit CookieJar(const QString &path, QObject *parent = nullptr);
     ~CookieJar() override;
@@ -54,9 +60,13 @@ private:
     void scheduleSave();
     // Brings what other writers saved into the store, under the lock.
     void mergeWithFile();
+    // Merges and writes; the lock, held or not, is the caller's.
+    void write(const CookieFileLock &lock);
 
     // -1 when nothing is waiting to be saved.
     qint64 m_firstUnsavedChangeMs = -1;
+    // A save found the file locked by another writer and waits to retry.
+    bool m_waitingForLock = false;
     QTimer *m_saveTimer;
     QString m_path;
     QElapsedTimer m_clock;

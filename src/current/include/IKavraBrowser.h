@@ -65,7 +65,10 @@ public:
     /// applies this jar's own changes since it last read or wrote it (the
     /// later change wins where two writers changed one cookie, deletions
     /// stay deleted) and replaces the file; the jar then holds the merged
-    /// cookies, so the browser also sends what the other writers saved.
+    /// cookies, so the browser also sends what the other writers saved. A
+    /// writer that keeps the lock (a stopped process) delays a save by 2 s
+    /// at a time and never holds the host's thread for more than 100 ms;
+    /// the last save of a jar waits at most 2 s, then writes unlocked.
     virtual void Init(int width, int height, const char *cookieFile, const char *localStoragePath,
         bool scriptObject, int reserved)
         = 0;

@@ -56,7 +56,9 @@ public:
     /// (QNetworkProxyFactory::setUseSystemConfiguration), and sets Qt's
     /// pixmap cache limit to 51200 KB (QPixmapCache::setCacheLimit). It also
     /// creates the shared cookie jar over the file "cookies" and a disk cache
-    /// over the folder "cache" in the data directory.
+    /// over the folder "cache" in the data directory. Processes over one
+    /// data directory share that cookie file: saves merge (see
+    /// IKavraBrowser::Init) under the lock file "cookies.lock".
     void Initialize(int argc, char **argv);
     /// A new browser, owned by the manager until DestroyBrowser; the host
     /// calls its IKavraBrowser::Init next. Null, with a warning, before

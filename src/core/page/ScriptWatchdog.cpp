@@ -120,6 +120,10 @@ struct State
     // The page each recent timer was armed for; few are pending at once.
     QList<QPair<quint64, QPointer<WebPage>>> armedFor;
     QList<WebPage *> pages;
+    // An ended script's memory is to be released at the next pass.
+    bool releasePending = false;
+    // A script was ended: what its page kept goes with the page.
+    bool endedSinceRelease = false;
 };
 
 State &state()
@@ -172,9 +176,38 @@ WebPage *pageOf(QObject *object)
     return nullptr;
 }
 
+// What an ended script took stays taken: the engine collects only when more
+// is allocated, and it keeps the ended run's exception, which holds the
+// script's global object (and all it kept) even after its page is gone,
+// until another exception takes its place. Once per batch of ended runs.
+void releaseEnded()
+{
+    State &s = state();
+    if (s.releasePending || !QCoreApplication::instance())
+        return;
+    s.releasePending = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            State &s = state();
+            s.releasePending = false;
+            {
+                QWebPage own;
+                own.mainFrame()->evaluateJavaScript(
+                    QStringLiteral("try { throw new Error(''); } catch (e) {}"));
+            }
+            // Collects, and gives free memory back to the system; the
+            // engine's memory caches go with it.
+            QWebSettings::clearMemoryCaches();
+        },
+        Qt::QueuedConnection);
+}
+
 void report(quint64 id)
 {
     State &s = state();
+    releaseEnded();
+    s.endedSinceRelease = true;
     QPointer<WebPage> page;
     for (const auto &armed : qAsConst(s.armedFor)) {
         if (armed.first == id)
@@ -425,7 +458,12 @@ void addPage(WebPage *page)
 
 void removePage(WebPage *page)
 {
-    state().pages.removeAll(page);
+    State &s = state();
+    s.pages.removeAll(page);
+    if (s.endedSinceRelease && s.shared) {
+        releaseEnded();
+        s.endedSinceRelease = !s.pages.isEmpty();
+    }
 }
 
 } // namespace ScriptWatchdog

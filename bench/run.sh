@@ -55,7 +55,7 @@ chromium_flags=(--headless --disable-gpu --no-first-run --disable-background-net
 capture_command() {
     local tool="$1" url="$base$2.html" out="$3" settle="$4"
     case "$tool" in
-    kavra) command=("$build/examples/kavra-snapshot" "$url" "$out" 1280x720 "$settle") ;;
+    kavra) command=("$build/bin/kavra-snapshot" "$url" "$out" 1280x720 "$settle") ;;
     cutycapt)
         command=(cutycapt "--url=$url" "--out=$out" --min-width=1280 --min-height=720
             "--user-style-string=$clamp" "--delay=$settle")

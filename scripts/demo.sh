@@ -11,9 +11,9 @@ mkdir -p out
 url="${1:-}"
 out="${2:-out/kavra-snapshot.png}"
 if [ -n "$url" ]; then
-    build/examples/kavra-snapshot "$url" "$out" ${3:+"$3"}
+    build/bin/kavra-snapshot "$url" "$out" ${3:+"$3"}
 else
-    build/examples/kavra-snapshot
+    build/bin/kavra-snapshot
     mv -f kavra-snapshot.png "$out"
 fi
 echo "snapshot: $out"

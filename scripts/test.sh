@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the format check, the unit and host
-# tests, then the same tests built with AddressSanitizer and UBSan.
+# Builds everything and runs every test: the format check, the check of the
+# tracked files, the unit and host tests, then the same tests built with
+# AddressSanitizer and UBSan.
 # Usage: scripts/test.sh [--no-sanitizer]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +10,9 @@ jobs="$(nproc)"
 
 echo "== format check"
 scripts/check-format.sh
+
+echo "== tracked files check"
+scripts/check-tracked.sh
 
 echo "== build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null

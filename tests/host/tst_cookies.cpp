@@ -1,16 +1,24 @@
 // Cookies as a host meets them: set by served pages, sent back to the
-// server, managed through the browser's cookie operations, and kept in the
-// cookie file across manager restarts.
+// server, managed through the browser's cookie operations, kept in the
+// cookie file across manager restarts, and kept when several processes write
+// one file, some of them killed while they do.
 #include "HostHarness.h"
 #include "TestServer.h"
 #include "TlsTestServer.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QNetworkCookie>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace KAVRA;
 using namespace KAVRA::Test;
@@ -46,6 +54,101 @@ QString sharedCookieFile()
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
+const int WriterTimeoutMs = 60000;
+
+bool readNode(QDataStream &in, QSet<QByteArray> &names)
+{
+    quint32 count = 0;
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QByteArray raw;
+        in >> raw;
+        const QList<QNetworkCookie> cookies = QNetworkCookie::parseCookies(raw);
+        if (!cookies.isEmpty())
+            names.insert(cookies.first().name());
+    }
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString label;
+        in >> label;
+    }
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
+        readNode(in, names);
+    return in.status() == QDataStream::Ok;
+}
+
+// The names of the cookies in a cookie file, read as its format is written
+// down: magic 174 and version 1, then the root node (its cookies' raw forms,
+// its labels, its child nodes, each list after its count), and nothing more.
+// False for anything else: a file cut short or half written.
+bool namesInCookieFile(const QString &path, QSet<QByteArray> *names)
+{
+    QDataStream in(readFile(path));
+    qint32 magic = 0;
+    qint32 version = 0;
+    in >> magic >> version;
+    return magic == 174 && version == 1 && readNode(in, *names) && in.atEnd();
+}
+
+// One process of tests/host/helpers/cookie-writer.cpp and the lines it
+// printed.
+class Writer
+{
+public:
+    Writer(const QStringList &arguments, const QString &dataHome)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral(KAVRA_COOKIE_WRITER), arguments);
+    }
+    ~Writer()
+    {
+        m_process.kill();
+        m_process.waitForFinished(WriterTimeoutMs);
+    }
+
+    QProcess &process() { return m_process; }
+    bool isReady() const { return m_ready; }
+    // The number of the last save it reported.
+    int saved() const { return m_saved; }
+
+    // Until the writer printed the line that makes done() true.
+    template <typename Done> bool waitFor(Done done)
+    {
+        for (;;) {
+            while (m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine().trimmed();
+                if (line == "ready")
+                    m_ready = true;
+                else if (line.startsWith("saved "))
+                    m_saved = line.mid(6).toInt();
+            }
+            if (done())
+                return true;
+            if (!m_process.waitForReadyRead(WriterTimeoutMs))
+                return false;
+        }
+    }
+
+    // Kills it; what it printed before it died still counts.
+    bool kill()
+    {
+        m_process.kill();
+        if (!m_process.waitForFinished(WriterTimeoutMs))
+            return false;
+        return waitFor([] { return true; });
+    }
+
+private:
+    QProcess m_process;
+    bool m_ready = false;
+    int m_saved = 0;
+};
+
 } // namespace
 
 class tst_Cookies : public QObject
@@ -59,6 +162,9 @@ private Q_SLOTS:
     void nullNamesAndZeroBytes();
     void ownCookieFileIsKeptApart();
     void shutdownWritesTheFileWithoutSessionCookies();
+    void concurrentWritersKeepEveryCookie_data();
+    void concurrentWritersKeepEveryCookie();
+    void killedWritersLoseNoSavedCookie();
 };
 
 void tst_Cookies::repliesSetCookiesThatRequestsSendBack()
@@ -148,8 +254,7 @@ void tst_Cookies::cookieOperationsOnAServedPage()
     // Zero seconds: expired as soon as it is set, so it deletes its namesake.
     browser->SetCookie("127.0.0.1", "kept", "again", 0);
     QVERIFY(browser->GetCookie("kept") != "yes");
-    QTest::qSleep(5);
-    QCOMPARE(browser->GetCookie("kept"), std::string());
+    QTRY_COMPARE(browser->GetCookie("kept"), std::string());
     // Another host's cookie is not the page's.
     browser->SetCookie("elsewhere.example", "foreign", "1", -1);
     QCOMPARE(browser->GetCookie("foreign"), std::string());
@@ -257,6 +362,98 @@ void tst_Cookies::shutdownWritesTheFileWithoutSessionCookies()
     QVERIFY(loadAndWait(restarted, browser, server->url("/check").toStdString()));
     QCOMPARE(browser->GetCookies(), (Pairs { { "survivor", "1" } }));
     QCOMPARE(cookieHeaderOf(*server, "/check"), QByteArray("survivor=1"));
+}
+
+void tst_Cookies::concurrentWritersKeepEveryCookie_data()
+{
+    QTest::addColumn<int>("writers");
+    QTest::newRow("2 writers") << 2;
+    QTest::newRow("4 writers") << 4;
+    QTest::newRow("8 writers") << 8;
+}
+
+// Processes over one profile, as a media centre runs its user interface and
+// its background applications, each with the manager's shared jar.
+void tst_Cookies::concurrentWritersKeepEveryCookie()
+{
+    QFETCH(int, writers);
+    const int cookiesEach = 50;
+    QTemporaryDir profile;
+    std::vector<std::unique_ptr<Writer>> running;
+    for (int i = 0; i < writers; ++i) {
+        running.push_back(std::make_unique<Writer>(
+            QStringList { QStringLiteral("shared"), QStringLiteral("w%1").arg(i),
+                QString::number(cookiesEach) },
+            profile.path()));
+    }
+    // Every one has read the file, and none has written it yet: where the
+    // last save used to win.
+    for (const std::unique_ptr<Writer> &writer : running)
+        QVERIFY(writer->waitFor([&] { return writer->isReady(); }));
+    for (const std::unique_ptr<Writer> &writer : running) {
+        writer->process().write("go\n");
+        writer->process().closeWriteChannel();
+    }
+    for (const std::unique_ptr<Writer> &writer : running) {
+        QVERIFY(writer->process().waitForFinished(WriterTimeoutMs));
+        QCOMPARE(writer->process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writer->process().exitCode(), 0);
+    }
+
+    const QString file = profile.path() + QStringLiteral("/KavraBrowser/cookies");
+    QSet<QByteArray> names;
+    QVERIFY(namesInCookieFile(file, &names));
+    QCOMPARE(names.size(), writers * cookiesEach);
+    for (int i = 0; i < writers; ++i) {
+        for (int c = 0; c < cookiesEach; ++c)
+            QVERIFY(names.contains(QStringLiteral("w%1c%2").arg(i).arg(c).toLatin1()));
+    }
+    QVERIFY(QFile::exists(file + QStringLiteral(".lock")));
+    QCOMPARE(QFile::permissions(file + QStringLiteral(".lock"))
+            & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+        QFile::Permissions());
+}
+
+// Writers killed at any moment, two at a time over one file, the second
+// killed after it saved past the first one's death: the file is always
+// whole, holds every cookie any writer reported saved, and a writer killed
+// while it held the lock leaves nobody waiting for it.
+void tst_Cookies::killedWritersLoseNoSavedCookie()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shared.cookies"));
+    QRandomGenerator random(21);
+    QSet<QByteArray> saved;
+    const auto noteSaved = [&](const QString &prefix, int count) {
+        for (int n = 1; n <= count; ++n)
+            saved.insert(QStringLiteral("%1c%2").arg(prefix).arg(n).toLatin1());
+    };
+    int kills = 0;
+    for (int round = 0; round < 20; ++round) {
+        const QString victimPrefix = QStringLiteral("r%1v").arg(round);
+        const QString partnerPrefix = QStringLiteral("r%1p").arg(round);
+        Writer victim({ QStringLiteral("churn"), file, victimPrefix }, dir.path());
+        Writer partner({ QStringLiteral("churn"), file, partnerPrefix }, dir.path());
+
+        // A few saves in, the kill lands wherever the next one is.
+        const int victimSaves = 1 + int(random.bounded(4));
+        QVERIFY(victim.waitFor([&] { return victim.saved() >= victimSaves; }));
+        QVERIFY(victim.kill());
+        ++kills;
+        const int partnerBefore = partner.saved();
+        QVERIFY(partner.waitFor([&] { return partner.saved() > partnerBefore; }));
+        QVERIFY(partner.kill());
+        ++kills;
+        noteSaved(victimPrefix, victim.saved());
+        noteSaved(partnerPrefix, partner.saved());
+
+        QSet<QByteArray> names;
+        QVERIFY2(
+            namesInCookieFile(file, &names), qPrintable(QStringLiteral("round %1").arg(round)));
+        for (const QByteArray &name : qAsConst(saved))
+            QVERIFY2(names.contains(name), name.constData());
+    }
+    QCOMPARE(kills, 40);
 }
 
 KAVRA_HOST_TEST_MAIN(tst_Cookies)

@@ -9,6 +9,8 @@
 
 #include <Kavra.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace KAVRA;
@@ -193,7 +195,10 @@ void tst_Interface::badInputDoesNotCrash()
     browser->GetScrollPosition(nullptr, nullptr, nullptr, nullptr);
     browser->GetContentsSize(nullptr, nullptr);
     browser->SaveThumbnail(nullptr, 0, 0);
-    browser->SaveThumbnail("/tmp/kavra-thumb.jpg", -10, -10);
+    const QTemporaryDir folder;
+    const QString thumbnail = folder.filePath(QStringLiteral("thumb.jpg"));
+    browser->SaveThumbnail(thumbnail.toLocal8Bit().constData(), -10, -10);
+    QVERIFY(!QFile::exists(thumbnail));
     browser->SetConfig(nullptr, false);
     browser->SetEventHandler(nullptr);
     browser->AnswerSelectPopup(-1, -1);

@@ -5,6 +5,7 @@
 // away. Resident memory is read from the kernel (/proc/self/status).
 #include "HangGuard.h"
 #include "HostHarness.h"
+#include "RecordingEvents.h"
 #include "RecordingListener.h"
 #include "ResidentMemory.h"
 #include "TestServer.h"
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void endlessResponse();
     void allocatingScriptRun();
     void allocatingAtEveryTimer();
+    void endedScriptsMemoryIsGivenBack_data();
+    void endedScriptsMemoryIsGivenBack();
 };
 
 void tst_MemoryBounds::initTestCase()
@@ -222,6 +225,54 @@ void tst_MemoryBounds::allocatingAtEveryTimer()
     qInfo("timer hog: %lld MiB after navigating away, %lld more half a second later",
         afterNavigation - atStart, growth);
     QVERIFY2(growth < 64, qPrintable(QString::number(growth)));
+}
+
+void tst_MemoryBounds::endedScriptsMemoryIsGivenBack_data()
+{
+    // Typed arrays filled as fast as they come, kept by the run's own
+    // function, or by the page's global object; the limit ends both.
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("keptByThePage");
+    QTest::newRow("kept by the script")
+        << QByteArray("(function () { var kept = [];"
+                      "  for (;;) kept.push(new Uint8Array(16 << 20).fill(1)); })();")
+        << false;
+    QTest::newRow("kept by the page")
+        << QByteArray("var kept = []; for (;;) kept.push(new Uint8Array(16 << 20).fill(1));")
+        << true;
+}
+
+void tst_MemoryBounds::endedScriptsMemoryIsGivenBack()
+{
+    // What the ended script took is given back once nothing holds it any
+    // more: at once when the script held it, once the browser is gone when
+    // the page did (navigating away keeps the old page in the history).
+    QFETCH(QByteArray, script);
+    QFETCH(bool, keptByThePage);
+    const HangGuard guard(HangMs, QTest::currentDataTag());
+    TimeLimitedSession session(LimitMs);
+    TestServer server;
+    QVERIFY(server.start());
+    server.route("/hog",
+        HttpResponse::html("<html><head><title>hog</title></head><body><script>" + script
+            + "</script></body></html>"));
+    IKavraBrowser *browser = session.createBrowser();
+    RecordingEvents events;
+    browser->SetEventHandler(&events);
+    session.manager().PumpEvents();
+    const qint64 before = ResidentMemory::currentMiB();
+    ResidentMemory::resetPeak();
+    QVERIFY(loadAndWait(session, browser, str(server.url("/hog")), HangMs));
+    QVERIFY(session.pumpUntil([&] { return events.count("OnScriptInterrupted") == 1; }));
+    const qint64 took = ResidentMemory::peakMiB() - before;
+    QVERIFY2(took > 256, qPrintable(QString::number(took)));
+    if (keptByThePage)
+        session.destroyBrowser(browser);
+    const bool givenBack = session.pumpUntil(
+        [&] { return ResidentMemory::currentMiB() - before < took / 2; }, HangMs / 2);
+    qInfo("%s: took %lld MiB, %lld MiB still resident", QTest::currentDataTag(), took,
+        ResidentMemory::currentMiB() - before);
+    QVERIFY(givenBack);
 }
 
 KAVRA_HOST_TEST_MAIN(tst_MemoryBounds)

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void runawayPageGivesTheThreadBack_data();
     void runawayPageGivesTheThreadBack();
     void runEventLoopReturns();
+    void everyEndedTimerScriptIsReported_data();
+    void everyEndedTimerScriptIsReported();
     void hostScriptIsEnded();
     void onlyTheSpinningBrowserHears();
     void dialogTimeIsNotTheScripts();
@@ -170,6 +172,49 @@ void tst_RunawayScript::runEventLoopReturns()
     QVERIFY(loadingNext);
     QVERIFY2(ticker.longestGap() <= LimitMs + MarginMs,
         qPrintable(QString::number(ticker.longestGap())));
+}
+
+void tst_RunawayScript::everyEndedTimerScriptIsReported_data()
+{
+    QTest::addColumn<bool>("runEventLoop");
+    QTest::newRow("PumpEvents") << false;
+    QTest::newRow("RunEventLoop") << true;
+}
+
+void tst_RunawayScript::everyEndedTimerScriptIsReported()
+{
+    // One browser, a script from a timer that never ends: it is reported
+    // every time, whichever pass of the host's loop happened to run it.
+    QFETCH(bool, runEventLoop);
+    const int runs = 20;
+    const int waitMs = LimitMs + MarginMs + 3000;
+    const HangGuard guard(runs * waitMs + HangMs, QTest::currentDataTag());
+    if (!runEventLoop) {
+        TimeLimitedSession session(LimitMs);
+        IKavraBrowser *browser = session.createBrowser();
+        RecordingEvents events;
+        browser->SetEventHandler(&events);
+        for (int run = 1; run <= runs; ++run) {
+            browser->LoadURL(str(m_server->url("/spin-later")).c_str());
+            // Long past the limit: a report that has not come by then never
+            // comes, as the next load leaves the page.
+            session.pumpUntil([&] { return events.count("OnScriptInterrupted") == run; }, waitMs);
+            QCOMPARE(events.count("OnScriptInterrupted"), run);
+        }
+    } else {
+        for (int run = 1; run <= runs; ++run) {
+            TimeLimitedSession session(LimitMs);
+            IKavraBrowser *browser = session.createBrowser();
+            RecordingEvents events;
+            browser->SetEventHandler(&events);
+            browser->LoadURL(str(m_server->url("/spin-later")).c_str());
+            session.runUntil([&] { return events.count("OnScriptInterrupted") > 0; }, waitMs);
+            QVERIFY2(events.count("OnScriptInterrupted") == 1,
+                qPrintable(QStringLiteral("run %1: %2 reports")
+                               .arg(run)
+                               .arg(events.count("OnScriptInterrupted"))));
+        }
+    }
 }
 
 void tst_RunawayScript::hostScriptIsEnded()

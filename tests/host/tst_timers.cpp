@@ -4,7 +4,6 @@
 #include <Kavra.h>
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <QtTest>
 
 using namespace KAVRA;
@@ -26,17 +25,6 @@ void count(ITimer *timer, void *data)
     if (counter->disposeOnFirstFiring && counter->firings == 1) {
         timer->Stop();
         counter->manager->DisposeTimer(timer);
-    }
-}
-
-// Pumps for a while whatever happens.
-void pumpFor(BrowserManager &manager, int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        manager.PumpEvents();
-        QThread::msleep(1);
     }
 }
 
@@ -62,16 +50,14 @@ void tst_Timers::repeatingTimerRunsFromStartToStop()
     Counter counter;
     ITimer *timer = session.manager().CreateTimer(count, 30, false, &counter);
     QVERIFY(!timer->IsSingleShot());
-    pumpFor(session.manager(), 120);
-    QCOMPARE(counter.firings, 0);
+    QVERIFY(session.quietFor(120, [&] { return counter.firings > 0; }));
     timer->Start();
     QVERIFY(session.pumpUntil([&] { return counter.firings >= 3; }, 5000));
     timer->Stop();
     const int stoppedAt = counter.firings;
-    pumpFor(session.manager(), 120);
-    QCOMPARE(counter.firings, stoppedAt);
+    QVERIFY(session.quietFor(120, [&] { return counter.firings != stoppedAt; }));
     session.manager().DisposeTimer(timer);
-    pumpFor(session.manager(), 20);
+    QVERIFY(session.quietFor(20, [&] { return counter.firings != stoppedAt; }));
 }
 
 void tst_Timers::singleShotFiresOncePerStart()
@@ -81,14 +67,14 @@ void tst_Timers::singleShotFiresOncePerStart()
     ITimer *timer = session.manager().CreateTimer(count, 10, true, &counter);
     QVERIFY(timer->IsSingleShot());
     timer->Start();
-    pumpFor(session.manager(), 150);
-    QCOMPARE(counter.firings, 1);
+    QVERIFY(session.pumpUntil([&] { return counter.firings >= 1; }, 5000));
+    QVERIFY(session.quietFor(150, [&] { return counter.firings > 1; }));
     timer->Start();
-    pumpFor(session.manager(), 150);
-    QCOMPARE(counter.firings, 2);
+    QVERIFY(session.pumpUntil([&] { return counter.firings >= 2; }, 5000));
+    QVERIFY(session.quietFor(150, [&] { return counter.firings > 2; }));
     QVERIFY(timer->IsSingleShot());
     session.manager().DisposeTimer(timer);
-    pumpFor(session.manager(), 20);
+    QVERIFY(session.quietFor(20, [&] { return counter.firings > 2; }));
 }
 
 void tst_Timers::intervalChangeWaitsForNextStart()
@@ -98,12 +84,14 @@ void tst_Timers::intervalChangeWaitsForNextStart()
     ITimer *timer = session.manager().CreateTimer(count, 2000, false, &counter);
     timer->Start();
     timer->SetInterval(10);
-    pumpFor(session.manager(), 200);
-    QCOMPARE(counter.firings, 0);
+    QVERIFY(session.quietFor(200, [&] { return counter.firings > 0; }));
     timer->Start();
     QVERIFY(session.pumpUntil([&] { return counter.firings >= 5; }, 5000));
+    // Disposed while running: it fires no more.
     session.manager().DisposeTimer(timer);
-    pumpFor(session.manager(), 20);
+    session.manager().PumpEvents();
+    const int disposedAt = counter.firings;
+    QVERIFY(session.quietFor(50, [&] { return counter.firings != disposedAt; }));
 }
 
 void tst_Timers::zeroIntervalSingleShotFiresOnce()
@@ -112,10 +100,10 @@ void tst_Timers::zeroIntervalSingleShotFiresOnce()
     Counter counter;
     ITimer *timer = session.manager().CreateTimer(count, 0, true, &counter);
     timer->Start();
-    pumpFor(session.manager(), 50);
-    QCOMPARE(counter.firings, 1);
+    QVERIFY(session.pumpUntil([&] { return counter.firings >= 1; }, 5000));
+    QVERIFY(session.quietFor(50, [&] { return counter.firings > 1; }));
     session.manager().DisposeTimer(timer);
-    pumpFor(session.manager(), 20);
+    QVERIFY(session.quietFor(20, [&] { return counter.firings > 1; }));
 }
 
 void tst_Timers::disposeFromInsideOwnCallback()
@@ -128,15 +116,15 @@ void tst_Timers::disposeFromInsideOwnCallback()
     timer->Start();
     // Stopped and disposed inside the callback: it never fires again, and
     // its destruction on a later pass is safe (the sanitizer build checks).
-    pumpFor(session.manager(), 150);
-    QCOMPARE(counter.firings, 1);
+    QVERIFY(session.pumpUntil([&] { return counter.firings >= 1; }, 5000));
+    QVERIFY(session.quietFor(150, [&] { return counter.firings > 1; }));
 }
 
 void tst_Timers::disposeNullDoesNothing()
 {
     HostSession session;
     session.manager().DisposeTimer(nullptr);
-    pumpFor(session.manager(), 10);
+    session.manager().PumpEvents();
 }
 
 void tst_Timers::firesAtItsRateInsideRunEventLoop()

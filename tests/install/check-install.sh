@@ -2,7 +2,8 @@
 # Installs both libraries into a temporary prefix, builds a host of each
 # against the installed package alone (once through CMake's package, once
 # with nothing but pkg-config's flags) and runs them, then runs
-# the installed example program from the prefix.
+# the installed example program from the prefix, and checks the installed run
+# paths.
 # Usage: check-install.sh BUILD_DIR PROJECT_VERSION
 set -euo pipefail
 build_dir="$1"
@@ -73,3 +74,6 @@ grep -qx "OnURLChanged file://$(realpath "$prefix")/share/kavra/examples/welcome
 grep -q "^OnLoadFinished ok=1$" "$work/run/log"
 [ -s "$work/run/kavra-snapshot.png" ]
 echo "installed example runs from the prefix"
+
+"$source_dir/check-runpath.sh" "$prefix"
+echo "installed run paths are sound"

@@ -1,6 +1,7 @@
 #include "RepaintCollector.h"
 #include "WidgetRenderer.h"
 
+#include "QuietPeriod.h"
 #include "UnitTestMain.h"
 
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <vector>
 
 using namespace KAVRA;
+using KAVRA::Test::quietFor;
 
 namespace {
 
@@ -214,8 +216,7 @@ void tst_WidgetRenderer::throttle()
         QVERIFY(m_client.log.isEmpty());
     }
     QTRY_COMPARE(m_client.log, QStringList { rendered(QRect(0, 0, 30, 30)) });
-    QTest::qWait(3 * interval);
-    QCOMPARE(m_client.log.size(), 1);
+    QVERIFY(quietFor(3 * interval, [&] { return m_client.log.size() > 1; }));
 }
 
 void tst_WidgetRenderer::leavingThrottleFlushesAtOnce()
@@ -246,8 +247,7 @@ void tst_WidgetRenderer::repaintTrackingOffStillScrolls()
         QStringLiteral("document.getElementById('box').style.background = '#ff0000';"
                        "document.getElementById('stripes').children[25].style.background"
                        " = '#ff0000';"));
-    QTest::qWait(100);
-    QVERIFY(m_client.log.isEmpty());
+    QVERIFY(quietFor(100, [&] { return !m_client.log.isEmpty(); }));
     QCOMPARE(*m_renderer->surface(), before);
 
     // A scroll by 60 still moves the kept rows, the box among them as it was
@@ -316,7 +316,7 @@ void tst_WidgetRenderer::pageScrollMatchesAFullRender()
 
     m_page->mainFrame()->setScrollPosition(to);
     QTRY_VERIFY(!m_client.log.isEmpty());
-    QTest::qWait(50);
+    QVERIFY(quietFor(50, [&] { return m_client.log.size() > 1; }));
     // The scroll path alone, not a repaint of the whole view.
     QCOMPARE(m_client.log, QStringList { QStringLiteral("changed") });
     QCOMPARE(m_page->mainFrame()->scrollPosition(), to);

@@ -1,5 +1,6 @@
 #include "HostHarness.h"
 
+#include "QuietPeriod.h"
 #include "RecordingListener.h"
 
 #include <QApplication>
@@ -91,6 +92,11 @@ bool HostSession::pumpUntil(const std::function<bool()> &condition, int timeoutM
         QThread::msleep(2);
     }
     return true;
+}
+
+bool HostSession::quietFor(int milliseconds, const std::function<bool()> &happened)
+{
+    return Test::quietFor(milliseconds, happened, [this] { m_manager.PumpEvents(); });
 }
 
 bool HostSession::runLoop(

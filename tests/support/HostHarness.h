@@ -49,6 +49,9 @@ public:
     // PumpEvents until the condition holds or the time is up. The current
     // library never paints this way; the legacy one does.
     bool pumpUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
+    // quietFor (QuietPeriod.h) over PumpEvents: true when happened() never
+    // held while the session pumped for milliseconds.
+    bool quietFor(int milliseconds, const std::function<bool()> &happened);
     // RunEventLoop until the condition holds or the time is up; then the
     // manager is shut down from inside the loop. The current library paints
     // only this way, and its browsers still alive go with the shutdown; the

@@ -1,7 +1,6 @@
 #include "StderrCapture.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace KAVRA {
@@ -10,9 +9,8 @@ namespace Test {
 StderrCapture::StderrCapture()
 {
     fflush(stderr);
-    char name[] = "/tmp/kavra-stderr-XXXXXX";
-    m_fileFd = mkstemp(name);
-    unlink(name);
+    m_file.open();
+    m_fileFd = m_file.handle();
     m_savedFd = dup(STDERR_FILENO);
     dup2(m_fileFd, STDERR_FILENO);
 }
@@ -22,7 +20,6 @@ StderrCapture::~StderrCapture()
     const QByteArray captured = text();
     dup2(m_savedFd, STDERR_FILENO);
     close(m_savedFd);
-    close(m_fileFd);
     // Keep the diagnostics visible in the test log.
     fwrite(captured.constData(), 1, size_t(captured.size()), stderr);
 }

@@ -4,6 +4,7 @@
 #define KAVRA_TEST_STDERRCAPTURE_H
 
 #include <QByteArray>
+#include <QTemporaryFile>
 
 namespace KAVRA {
 namespace Test {
@@ -18,6 +19,8 @@ public:
     QByteArray text();
 
 private:
+    // In the temporary folder Qt gives the test; it closes the descriptor.
+    QTemporaryFile m_file;
     int m_savedFd;
     int m_fileFd;
 };

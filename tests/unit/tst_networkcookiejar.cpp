@@ -119,6 +119,22 @@ int countInDomain(const NetworkCookieJar &jar, const QString &domain)
     return count;
 }
 
+// Names the cookies each change reported, "-name" for a deletion.
+class ChangeRecordingJar : public NetworkCookieJar
+{
+public:
+    QStringList changes;
+
+protected:
+    void cookieChanged(const QNetworkCookie &cookie) override
+    {
+        const bool deleted = !cookie.isSessionCookie()
+            && cookie.expirationDate() < QDateTime::currentDateTimeUtc();
+        changes << (deleted ? QStringLiteral("-") : QString()) + QString::fromLatin1(cookie.name())
+                + QLatin1Char('|') + cookie.domain() + QLatin1Char('|') + cookie.path();
+    }
+};
+
 } // namespace
 
 class tst_NetworkCookieJar : public QObject
@@ -145,6 +161,9 @@ private Q_SLOTS:
     void sizeLimit();
     void oneCallConsidersABoundedNumberOfCookies();
     void overfullFileIsTrimmedOnLoad();
+    void changesAreReportedAsStored_data();
+    void changesAreReportedAsStored();
+    void adoptionKeepsTheUseOfUnchangedCookies();
 };
 
 void tst_NetworkCookieJar::domainRules_data()
@@ -611,6 +630,71 @@ void tst_NetworkCookieJar::overfullFileIsTrimmedOnLoad()
     NetworkCookieJar again;
     QVERIFY(again.restoreCookies(jar.serializeCookies()));
     QCOMPARE(again.serializeCookies(), jar.serializeCookies());
+}
+
+void tst_NetworkCookieJar::changesAreReportedAsStored_data()
+{
+    // The Set-Cookie lines of one reply, after a=1 is stored; the changes.
+    QTest::addColumn<QByteArrayList>("lines");
+    QTest::addColumn<QStringList>("changes");
+    const QByteArray expired = "; expires=Thu, 01-Jan-1970 00:00:01 GMT";
+    QTest::newRow("new cookie, with the domain and path it got")
+        << QByteArrayList { "b=1" } << QStringList { "b|shop.example.com|/docs/" };
+    QTest::newRow("the same again") << QByteArrayList { "a=1; path=/" } << QStringList();
+    QTest::newRow("a new value") << QByteArrayList { "a=2; path=/" }
+                                 << QStringList { "a|shop.example.com|/" };
+    QTest::newRow("deleted") << QByteArrayList { "a=1; path=/" + expired }
+                             << QStringList { "-a|shop.example.com|/" };
+    QTest::newRow("deleting one not held")
+        << QByteArrayList { "z=1; path=/" + expired } << QStringList { "-z|shop.example.com|/" };
+    QTest::newRow("refused") << QByteArrayList { "f=1; domain=other.com" } << QStringList();
+}
+
+void tst_NetworkCookieJar::changesAreReportedAsStored()
+{
+    QFETCH(QByteArrayList, lines);
+    QFETCH(QStringList, changes);
+    const QUrl url(QStringLiteral("http://shop.example.com/docs/page"));
+    ChangeRecordingJar jar;
+    jar.setCookiesFromUrl(QNetworkCookie::parseCookies("a=1; path=/"), url);
+    jar.changes.clear();
+    QList<QNetworkCookie> cookies;
+    for (const QByteArray &line : qAsConst(lines))
+        cookies += QNetworkCookie::parseCookies(line);
+    jar.setCookiesFromUrl(cookies, url);
+    QCOMPARE(jar.changes, changes);
+}
+
+void tst_NetworkCookieJar::adoptionKeepsTheUseOfUnchangedCookies()
+{
+    const QUrl page(QStringLiteral("http://example.com/p0/"));
+    NetworkCookieJar jar;
+    QList<QNetworkCookie> cookies;
+    for (int i = 0; i < NetworkCookieJar::MaximumCookiesPerDomain; ++i) {
+        cookies.append(makeCookie(qPrintable(QStringLiteral("c%1").arg(i)), "example.com",
+            qPrintable(QStringLiteral("/p%1").arg(i)), false, Future));
+        jar.setCookiesFromUrl({ cookies.last() }, page);
+    }
+    // c0, set first, is now the cookie used last.
+    QCOMPARE(names(jar.cookiesForUrl(page)), QStringList { "c0" });
+
+    QList<QNetworkCookie> adopted = cookies;
+    adopted[5].setValue("changed");
+    adopted.removeAt(7);
+    adopted.append(makeCookie("n1", "example.com", "/", false, Future));
+    adopted.append(makeCookie("n2", "example.com", "/", false, Future));
+    jar.adoptCookies(adopted);
+    // One place was free (c7's); the second newcomer evicts the least
+    // recently used cookie, c1, not c0. The changed c5 counts as new.
+    const QStringList held = stored(jar);
+    QCOMPARE(held.size(), NetworkCookieJar::MaximumCookiesPerDomain);
+    QVERIFY(held.contains(QStringLiteral("c0=v")));
+    QVERIFY(!held.contains(QStringLiteral("c1=v")));
+    QVERIFY(!held.contains(QStringLiteral("c7=v")));
+    QVERIFY(held.contains(QStringLiteral("c5=changed")));
+    QVERIFY(!held.contains(QStringLiteral("c5=v")));
+    QVERIFY(held.contains(QStringLiteral("n1=v")));
+    QVERIFY(held.contains(QStringLiteral("n2=v")));
 }
 
 KAVRA_UNIT_TEST_MAIN(tst_NetworkCookieJar)

@@ -138,6 +138,8 @@ void waitForWork()
     wake.setSingleShot(true);
     wake.start(boundMs);
     const Pass pass;
+    // Page scripts run here as in any other pass of the library's loop.
+    const ScriptWatchdog::EngineCall engine;
     dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     pass.sendDeferredDeletes();
 }

@@ -36,6 +36,19 @@ public:
         CookieTree *m_node;
     };
 
+    // Name, domain text and path: what makes two cookies the same cookie.
+    struct Identity
+    {
+        QByteArray name;
+        QString domain;
+        QString path;
+        bool operator==(const Identity &other) const
+        {
+            return name == other.name && domain == other.domain && path == other.path;
+        }
+    };
+    static Identity identityOf(const QNetworkCookie &cookie);
+
     CookieTree();
     ~CookieTree();
     CookieTree(const CookieTree &) = delete;
@@ -93,21 +106,8 @@ public:
     void read(QDataStream &stream);
 
 private:
-    // Name, domain text and path: what makes two cookies the same cookie.
-    struct Identity
-    {
-        QByteArray name;
-        QString domain;
-        QString path;
-        bool operator==(const Identity &other) const
-        {
-            return name == other.name && domain == other.domain && path == other.path;
-        }
-    };
-    friend uint qHash(const Identity &identity, uint seed);
     using Entries = std::list<Entry>;
 
-    static Identity identityOf(const QNetworkCookie &cookie);
     CookieTree *childFor(const QString &label);
     Entry *append(const QNetworkCookie &cookie);
     void eraseHere(const Entry *entry);
@@ -128,5 +128,7 @@ private:
     CookieTree *m_parent = nullptr;
     QString m_label;
 };
+
+uint qHash(const CookieTree::Identity &identity, uint seed = 0);
 
 #endif

@@ -52,6 +52,18 @@ bool isAddress(const QString &host)
     return !QHostAddress(host).isNull();
 }
 
+// Leaves the stream at the root node when the data is a cookie file.
+bool readFileHeader(QDataStream &stream)
+{
+    if (stream.atEnd())
+        return false;
+    stream.setVersion(QDataStream::Qt_4_7);
+    qint32 magic = 0;
+    qint32 version = 0;
+    stream >> magic >> version;
+    return stream.status() == QDataStream::Ok && magic == FileMagic && version == FileVersion;
+}
+
 } // namespace
 
 class NetworkCookieJarPrivate
@@ -252,10 +264,17 @@ bool NetworkCookieJar::setCookiesFromUrl(const QList<QNetworkCookie> &cookieList
         }
 
         const QStringList key = CookieTree::hostLabels(cookie.domain());
+        bool changed = true;
         if (CookieTree *node = d->root.find(key)) {
-            if (const CookieTree::Entry *predecessor = node->findSame(cookie))
+            if (const CookieTree::Entry *predecessor = node->findSame(cookie)) {
+                changed = alreadyExpired
+                    || predecessor->cookie.toRawForm(QNetworkCookie::Full)
+                        != cookie.toRawForm(QNetworkCookie::Full);
                 d->drop(predecessor);
+            }
         }
+        if (changed)
+            cookieChanged(cookie);
         if (alreadyExpired)
             continue;
         d->store(key, cookie);
@@ -325,14 +344,8 @@ QByteArray NetworkCookieJar::serializeCookies() const
 
 bool NetworkCookieJar::restoreCookies(const QByteArray &data)
 {
-    if (data.isEmpty())
-        return false;
     QDataStream stream(data);
-    stream.setVersion(QDataStream::Qt_4_7);
-    qint32 magic = 0;
-    qint32 version = 0;
-    stream >> magic >> version;
-    if (stream.status() != QDataStream::Ok || magic != FileMagic || version != FileVersion)
+    if (!readFileHeader(stream))
         return false;
     d->root.read(stream);
     d->recountUses();
@@ -341,6 +354,18 @@ bool NetworkCookieJar::restoreCookies(const QByteArray &data)
     for (const QString &domain : domains)
         d->limitDomain(domain);
     d->limitTotal();
+    return true;
+}
+
+bool NetworkCookieJar::parseCookieFile(const QByteArray &data, QList<QNetworkCookie> *cookies)
+{
+    QDataStream stream(data);
+    if (!readFileHeader(stream))
+        return false;
+    CookieTree root;
+    root.read(stream);
+    cookies->clear();
+    root.collect(*cookies);
     return true;
 }
 
@@ -370,3 +395,30 @@ void NetworkCookieJar::removeSessionAndExpiredCookies()
     for (const CookieTree::Entry *entry : gone)
         d->drop(entry);
 }
+
+void NetworkCookieJar::adoptCookies(const QList<QNetworkCookie> &cookies)
+{
+    QHash<CookieTree::Identity, QByteArray> wanted;
+    wanted.reserve(cookies.size());
+    for (const QNetworkCookie &cookie : cookies) {
+        const CookieTree::Identity identity = CookieTree::identityOf(cookie);
+        if (!wanted.contains(identity))
+            wanted.insert(identity, cookie.toRawForm(QNetworkCookie::Full));
+    }
+    std::vector<const CookieTree::Entry *> gone;
+    d->root.forEachEntry([&](const QStringList &, CookieTree::Entry &entry) {
+        const auto found = wanted.find(CookieTree::identityOf(entry.cookie));
+        if (found == wanted.end() || *found != entry.cookie.toRawForm(QNetworkCookie::Full))
+            gone.push_back(&entry);
+        else
+            wanted.erase(found);
+    });
+    for (const CookieTree::Entry *entry : gone)
+        d->drop(entry);
+    for (const QNetworkCookie &cookie : cookies) {
+        if (wanted.remove(CookieTree::identityOf(cookie)) > 0)
+            d->store(CookieTree::hostLabels(cookie.domain()), cookie);
+    }
+}
+
+void NetworkCookieJar::cookieChanged(const QNetworkCookie &) { }

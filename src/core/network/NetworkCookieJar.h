@@ -46,12 +46,26 @@ public:
     // another magic or version) leaves the store as it was.
     QByteArray serializeCookies() const;
     bool restoreCookies(const QByteArray &data);
+    // The cookies of a cookie file as restoreCookies reads them, in file
+    // order, before any limit applies. False for what is no cookie file.
+    static bool parseCookieFile(const QByteArray &data, QList<QNetworkCookie> *cookies);
 
     // Stores the cookies as they are, with no checks and no limits; the
     // limits apply again from the next cookie stored.
     void replaceAllCookies(const QList<QNetworkCookie> &cookies);
     QList<QNetworkCookie> collectAllCookies() const;
     void removeSessionAndExpiredCookies();
+    // Makes the store hold these cookies. Those it holds already, alike to
+    // the byte in the file's form, keep their place and their last use; the
+    // others enter as just used, under the limits.
+    void adoptCookies(const QList<QNetworkCookie> &cookies);
+
+protected:
+    // setCookiesFromUrl stored the cookie (with the domain and path it was
+    // stored under) where the store held no such cookie or another version
+    // of it, or deleted its namesake, or was told to delete a cookie the
+    // store did not hold. Storing a cookie again as it was is no change.
+    virtual void cookieChanged(const QNetworkCookie &cookie);
 
 private:
     bool cookieDomainAcceptable(const QNetworkCookie &cookie, const QUrl &url) const;

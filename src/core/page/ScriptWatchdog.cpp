@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QThread>
 #include <QWebFrame>
 #include <QWebPage>
 #include <QWebSettings>
@@ -30,7 +31,16 @@ using Clock = std::chrono::steady_clock;
 // made on the thread that asks for the work and then moved to the queue's
 // thread, which runs the work when the timer fires and deletes the object.
 // The watchdog asks for one when a script run begins (for the full limit) and
-// when its timer came during a later run (for what that run has left).
+// when its timer came during a later run (for what that run has left). Every
+// script engine has its watchdog and queue: the library thread's, and one
+// for each Web Worker, made on the worker's thread.
+//
+// Each object holds a reference on its queue, and the watchdog lives until
+// its pending work has run. A worker's engine can go before its timer comes
+// (the page ends the worker, or goes): the work then drops the queue's last
+// reference, and a queue dying on its own thread waits for that thread to
+// end, which aborts the process. The work therefore never runs on the
+// queue's thread: the timer thread runs it.
 const char WorkItemClass[] = "WTF::WorkQueue::WorkItemQt";
 const char WorkItemRun[] = "executeAndDelete";
 const char LimitVariable[] = "JSC_watchdog";
@@ -45,6 +55,9 @@ struct Timer
     // engine worked for the library then.
     quint64 serial;
     bool inEngine;
+    // Armed by a worker's engine, on its own thread: the library thread's
+    // dialogs do not stop its clock, and its ended scripts are not reported.
+    bool worker;
 };
 
 // What the library's thread and the timer thread share, under the mutex.
@@ -96,6 +109,8 @@ struct State
 
     bool started = false;
     int limit = 0;
+    // The library's thread, whose script runs are reported.
+    QThread *thread = nullptr;
     // Made once and never deleted: the timer thread uses it to the end.
     Shared *shared = nullptr;
     QPointer<TimerTakeover> takeover;
@@ -105,6 +120,10 @@ struct State
     // The page each recent timer was armed for; few are pending at once.
     QList<QPair<quint64, QPointer<WebPage>>> armedFor;
     QList<WebPage *> pages;
+    // An ended script's memory is to be released at the next pass.
+    bool releasePending = false;
+    // A script was ended: what its page kept goes with the page.
+    bool endedSinceRelease = false;
 };
 
 State &state()
@@ -117,12 +136,16 @@ void runTimers(Shared *shared)
 {
     std::unique_lock<std::mutex> lock(shared->mutex);
     while (!shared->quitting) {
-        if (shared->paused || shared->timers.empty()) {
+        auto next = shared->timers.end();
+        for (auto timer = shared->timers.begin(); timer != shared->timers.end(); ++timer) {
+            if ((!shared->paused || timer->worker)
+                && (next == shared->timers.end() || timer->due < next->due))
+                next = timer;
+        }
+        if (next == shared->timers.end()) {
             shared->wake.wait(lock);
             continue;
         }
-        const auto next = std::min_element(shared->timers.begin(), shared->timers.end(),
-            [](const Timer &a, const Timer &b) { return a.due < b.due; });
         // A copy: the vector may grow, and move, while this thread waits.
         const Clock::time_point due = next->due;
         if (Clock::now() < due) {
@@ -131,13 +154,15 @@ void runTimers(Shared *shared)
         }
         const Timer timer = *next;
         shared->timers.erase(next);
-        if (timer.inEngine && timer.serial == shared->serial) {
+        if (!timer.worker && timer.inEngine && timer.serial == shared->serial) {
             shared->suspect = true;
             shared->suspectId = timer.id;
             shared->suspectSerial = timer.serial;
         }
         lock.unlock();
-        QMetaObject::invokeMethod(timer.item, WorkItemRun, Qt::QueuedConnection);
+        // Here, on no queue's thread: the work may drop its queue's last
+        // reference. Nothing else touches the object, whose timer is gone.
+        QMetaObject::invokeMethod(timer.item, WorkItemRun, Qt::DirectConnection);
         lock.lock();
     }
 }
@@ -151,9 +176,38 @@ WebPage *pageOf(QObject *object)
     return nullptr;
 }
 
+// What an ended script took stays taken: the engine collects only when more
+// is allocated, and it keeps the ended run's exception, which holds the
+// script's global object (and all it kept) even after its page is gone,
+// until another exception takes its place. Once per batch of ended runs.
+void releaseEnded()
+{
+    State &s = state();
+    if (s.releasePending || !QCoreApplication::instance())
+        return;
+    s.releasePending = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            State &s = state();
+            s.releasePending = false;
+            {
+                QWebPage own;
+                own.mainFrame()->evaluateJavaScript(
+                    QStringLiteral("try { throw new Error(''); } catch (e) {}"));
+            }
+            // Collects, and gives free memory back to the system; the
+            // engine's memory caches go with it.
+            QWebSettings::clearMemoryCaches();
+        },
+        Qt::QueuedConnection);
+}
+
 void report(quint64 id)
 {
     State &s = state();
+    releaseEnded();
+    s.endedSinceRelease = true;
     QPointer<WebPage> page;
     for (const auto &armed : qAsConst(s.armedFor)) {
         if (armed.first == id)
@@ -201,8 +255,10 @@ void updatePause()
     if (paused) {
         s.shared->pausedSince = now;
     } else {
-        for (Timer &timer : s.shared->timers)
-            timer.due += now - s.shared->pausedSince;
+        for (Timer &timer : s.shared->timers) {
+            if (!timer.worker)
+                timer.due += now - s.shared->pausedSince;
+        }
     }
     s.shared->paused = paused;
     s.shared->wake.notify_one();
@@ -220,6 +276,17 @@ void takeOver(QObject *item)
     State &s = state();
     item->killTimer(timers.first().timerId);
     const int interval = timers.first().interval;
+    // See the timer's deadline below.
+    const auto delay = std::chrono::milliseconds(interval + 1);
+
+    if (QThread::currentThread() != s.thread) {
+        // A worker's: nothing of the library thread's state is this
+        // thread's to read.
+        std::lock_guard<std::mutex> lock(s.shared->mutex);
+        s.shared->timers.push_back({ item, Clock::now() + delay, 0, 0, false, true });
+        s.shared->wake.notify_one();
+        return;
+    }
 
     const bool inEngine = !s.frames.empty() && !s.frames.back().host;
     WebPage *page = inEngine && s.frames.back().page ? s.frames.back().page.data()
@@ -246,12 +313,31 @@ void takeOver(QObject *item)
         // One millisecond more than asked: the watchdog's own deadline has
         // microseconds, which the interval lost.
         const Clock::time_point from = s.shared->paused ? s.shared->pausedSince : Clock::now();
-        s.shared->timers.push_back({ item, from + std::chrono::milliseconds(interval + 1), id,
-            s.shared->serial, inEngine });
+        s.shared->timers.push_back({ item, from + delay, id, s.shared->serial, inEngine, false });
         s.shared->wake.notify_one();
     }
     if (ended)
         report(endedId);
+}
+
+bool isWorkItemMoving(QObject *object, QEvent *event)
+{
+    return event->type() == QEvent::ThreadChange && object
+        && qstrcmp(object->metaObject()->className(), WorkItemClass) == 0;
+}
+
+// Sees every event of every thread, where an application's event filter sees
+// only the library thread's: the work of workers' watchdogs is made on their
+// own threads.
+bool notifyCallback(void **data)
+{
+    QObject *receiver = static_cast<QObject *>(data[0]);
+    QEvent *event = static_cast<QEvent *>(data[1]);
+    // Sent just before an object moves to another thread, while its timers
+    // are still this thread's to stop.
+    if (isWorkItemMoving(receiver, event))
+        takeOver(receiver);
+    return false;
 }
 
 class TimerTakeover : public QObject
@@ -259,13 +345,9 @@ class TimerTakeover : public QObject
 public:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        // Sent just before an object moves to another thread, while its
-        // timers are still this thread's to stop.
-        if (event->type() == QEvent::ThreadChange
-            && qstrcmp(object->metaObject()->className(), WorkItemClass) == 0) {
-            takeOver(object);
+        // Taken over already, and no stretch of work of the thread's own.
+        if (isWorkItemMoving(object, event))
             return false;
-        }
         State &s = state();
         s.lastReceiver = object;
         // The host handles events inside a dialog's answer: scripts may run
@@ -292,10 +374,12 @@ int start(int milliseconds, bool engineMayHaveRun)
 
     s.shared = new Shared;
     s.limit = milliseconds;
+    s.thread = QThread::currentThread();
     s.takeover = new TimerTakeover;
     s.takeover->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(s.takeover);
     std::thread(runTimers, s.shared).detach();
+    QInternal::registerCallback(QInternal::EventNotifyCallback, notifyCallback);
 
     // The engine reads its options once, when it first initialises, which
     // clearing its caches makes it do; the process's environment is left as
@@ -374,7 +458,12 @@ void addPage(WebPage *page)
 
 void removePage(WebPage *page)
 {
-    state().pages.removeAll(page);
+    State &s = state();
+    s.pages.removeAll(page);
+    if (s.endedSinceRelease && s.shared) {
+        releaseEnded();
+        s.endedSinceRelease = !s.pages.isEmpty();
+    }
 }
 
 } // namespace ScriptWatchdog

@@ -5,7 +5,8 @@
 // starts each of its timers as a coarse timer of whole milliseconds, which
 // may fire early, and the watchdog takes an early fire for a stale one and
 // never arms again. The timers are therefore taken over here and fired, just
-// after their time, by a thread of the library's own. That thread also leaves
+// after their time, by a thread of the library's own, for the library
+// thread's scripts and for every Web Worker's. That thread also leaves
 // out the time the host spends answering a dialog (the engine counts wall
 // time), and a page hears when one of its scripts was ended.
 #ifndef KAVRA_SCRIPTWATCHDOG_H

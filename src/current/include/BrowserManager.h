@@ -56,7 +56,9 @@ public:
     /// (QNetworkProxyFactory::setUseSystemConfiguration), and sets Qt's
     /// pixmap cache limit to 51200 KB (QPixmapCache::setCacheLimit). It also
     /// creates the shared cookie jar over the file "cookies" and a disk cache
-    /// over the folder "cache" in the data directory.
+    /// over the folder "cache" in the data directory. Processes over one
+    /// data directory share that cookie file: saves merge (see
+    /// IKavraBrowser::Init) under the lock file "cookies.lock".
     void Initialize(int argc, char **argv);
     /// A new browser, owned by the manager until DestroyBrowser; the host
     /// calls its IKavraBrowser::Init next. Null, with a warning, before
@@ -139,14 +141,19 @@ public:
     /// Time the host spends answering a dialog (OnJavaScriptAlert,
     /// OnJavaScriptConfirm, OnJavaScriptPrompt, OnChooseFile) does not count,
     /// unless it handles events meanwhile: what the engine does in those
-    /// events counts. Web workers get the same limit, less precisely.
+    /// events counts. Web Workers' scripts get the same limit (a worker
+    /// whose script was ended stops for good).
     ///
     /// The limit is also what bounds the memory one script run can take: the
     /// engine has no heap limit, and a script allocating in a loop takes
-    /// about 2 GB a second on a current machine, which the process never
-    /// gets back. A lower limit bounds that sooner but ends long legitimate
-    /// scripts sooner too; with no limit, such a script stops only when the
-    /// process runs out of memory.
+    /// about 2 GB a second on a current machine. After a script was ended
+    /// (and when a browser is destroyed after one was), the library has the
+    /// engine collect and give free memory back at the next event pass,
+    /// emptying the engine's memory caches of every browser as ClearCache
+    /// does: what the ended run held itself is given back then, what its
+    /// page kept when the page goes. A lower limit bounds the peak sooner
+    /// but ends long legitimate scripts sooner too; with no limit, such a
+    /// script stops only when the process runs out of memory.
     void SetScriptTimeLimit(int milliseconds);
 
 private:

@@ -56,6 +56,19 @@ public:
     /// is not read. A second Init reconfigures without doubling any event;
     /// naming the cookie file the browser already uses keeps that jar and
     /// its cookies. Safe inside callbacks.
+    ///
+    /// A cookie file may have several writers: browsers naming the same
+    /// file, and other processes (with the manager's shared file, those
+    /// over the same data directory). Each save holds an advisory lock
+    /// (flock) on the file's lock file, its name with ".lock" appended
+    /// (created for the owner only and never removed), reads the file,
+    /// applies this jar's own changes since it last read or wrote it (the
+    /// later change wins where two writers changed one cookie, deletions
+    /// stay deleted) and replaces the file; the jar then holds the merged
+    /// cookies, so the browser also sends what the other writers saved. A
+    /// writer that keeps the lock (a stopped process) delays a save by 2 s
+    /// at a time and never holds the host's thread for more than 100 ms;
+    /// the last save of a jar waits at most 2 s, then writes unlocked.
     virtual void Init(int width, int height, const char *cookieFile, const char *localStoragePath,
         bool scriptObject, int reserved)
         = 0;

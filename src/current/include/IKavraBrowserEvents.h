@@ -104,15 +104,19 @@ public:
     /// A script of the browser's page ran longer in one go than the script
     /// time limit (BrowserManager::SetScriptTimeLimit) and was ended; the
     /// page stays usable and can be navigated away. Called at the event pass
-    /// after the script ended. The engine names no page for a script it runs
+    /// after the script ended. With one browser, every script ended inside
+    /// PumpEvents, RunEventLoop (its waits included) or a call into the
+    /// browser is reported. The engine names no page for a script it runs
     /// from a timer or while parsing: with several browsers, such a script
     /// is ended all the same but reported only when the host's own call
     /// (ExecuteJavaScript, input) or the page's network data ran it. Not
     /// reported either: a script ended while the host pumped events from
-    /// inside a callback, or one the engine ran outside the library's event
-    /// passes and calls. Rarely, an event of the page that went on for
-    /// longer than the limit after its script had ended (a huge layout) is
-    /// reported as well.
+    /// inside a callback; one the engine ran while the host's own Qt event
+    /// loop, not PumpEvents or RunEventLoop, dispatched the events; and a
+    /// Web Worker's script, which the limit ends as well (the worker then
+    /// stops for good, without an error event at the page). Rarely, an
+    /// event of the page that went on for longer than the limit after its
+    /// script had ended (a huge layout) is reported as well.
     virtual void OnScriptInterrupted(IKavraBrowser * /* browser */) { }
 
     /// The page opened script dialogs (alert, confirm, prompt) too fast: 10

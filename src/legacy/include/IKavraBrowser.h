@@ -32,7 +32,9 @@ public:
     /// Call once, first. Sizes the view and its surface to width x height
     /// pixels (as Resize does, which also paints once). cookieFile (may be
     /// null) names a cookie file of this browser's own instead of the shared
-    /// jar; scriptObject offers window.kavra to page scripts.
+    /// jar; scriptObject offers window.kavra to page scripts. Several
+    /// writers of one cookie file (browsers, processes) merge their saves
+    /// under the lock file beside it, its name with ".lock" appended.
     virtual void Init(int width, int height, const char *cookieFile, bool scriptObject) = 0;
     /// Destroys the page; afterwards the browser loads and paints nothing, its
     /// listeners hear nothing more, and only DestroyBrowser remains

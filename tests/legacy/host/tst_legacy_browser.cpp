@@ -11,6 +11,8 @@
 #include <Kavra.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <climits>
@@ -538,7 +540,10 @@ void tst_LegacyBrowser::closedBrowserAnswersNeutrally()
     browser->Init(100, 100, nullptr, true);
     browser->SetProxy("127.0.0.1", 1, 1, nullptr, nullptr);
     browser->SetUserAgent("agent");
-    browser->SetCacheDirectory("/tmp/kavra-closed", 1);
+    const QTemporaryDir folder;
+    const QString cache = folder.filePath(QStringLiteral("closed"));
+    browser->SetCacheDirectory(cache.toLocal8Bit().constData(), 1);
+    QVERIFY(!QFile::exists(cache));
     browser->ClearCache();
     QVERIFY(!browser->SetCookie("http://example.com/", "a", "b", 10));
     QVERIFY(!browser->DeleteCookie("a"));

@@ -3,6 +3,7 @@
 // application's own and a Shutdown that quits it and leaves the manager
 // usable.
 #include "HostHarness.h"
+#include "QuietPeriod.h"
 #include "RecordingListener.h"
 #include "StderrCapture.h"
 
@@ -180,10 +181,7 @@ void tst_LegacyManager::destroyFromInsideOwnCallbackWaits()
     for (int i = 0; i < 5; ++i)
         session.manager().PumpEvents();
     const int ticks = listener.count("OnScriptCommand");
-    QTest::qWait(50);
-    for (int i = 0; i < 5; ++i)
-        session.manager().PumpEvents();
-    QCOMPARE(listener.count("OnScriptCommand"), ticks);
+    QVERIFY(session.quietFor(50, [&] { return listener.count("OnScriptCommand") != ticks; }));
 }
 
 void tst_LegacyManager::browsersLeftAliveGoWithTheManager()
@@ -200,9 +198,7 @@ void tst_LegacyManager::browsersLeftAliveGoWithTheManager()
     }
     // Nothing of the browser is left to call the listener.
     listener.clear();
-    QTest::qWait(20);
-    QCoreApplication::processEvents();
-    QVERIFY(listener.calls.empty());
+    QVERIFY(quietFor(20, [&] { return !listener.calls.empty(); }));
 }
 
 // The host lets go of its last manager handle from inside a callback of one

@@ -8,8 +8,6 @@
 
 #include <Kavra.h>
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <QtTest>
 
 #include <climits>
@@ -41,17 +39,6 @@ void setPixel(IKavraBrowser *browser, int x, int y, uint32_t value)
     std::memcpy(browser->GetSurfaceData() + y * browser->GetSurfaceStride() + x * 4, &value, 4);
 }
 
-// Pumps for a while, so that what loading scheduled has been painted.
-void pumpFor(HostSession &session, int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        session.manager().PumpEvents();
-        QThread::msleep(2);
-    }
-}
-
 // A browser on a loaded fixture page, painted and quiet, with no calls
 // recorded yet.
 struct PaintedPage : LoadedPage
@@ -59,7 +46,11 @@ struct PaintedPage : LoadedPage
     explicit PaintedPage(const std::string &fixture, int width = 320, int height = 240)
         : LoadedPage(fixture, width, height)
     {
-        pumpFor(session, 150);
+        // Quiet for a while after the load's renders, so that what a test
+        // records comes from its own calls.
+        QuietWatch quiet(listener, 100);
+        loaded = loaded
+            && session.pumpUntil([&] { return listener.count("OnDirty") > 0 && quiet.reached(); });
         listener.clear();
     }
 };
@@ -115,7 +106,7 @@ void tst_LegacyRendering::changesOfOnePassAreOneRender()
 
     page.browser->ExecuteJavaScript("mark()");
     QVERIFY(page.session.pumpUntil([&] { return !journal.empty(); }));
-    pumpFor(page.session, 100);
+    QVERIFY(page.session.quietFor(100, [&] { return journal.size() > 2; }));
     QCOMPARE(journal, (std::vector<std::string> { "first:OnDirty()", "second:OnDirty()" }));
     // One render of the box around (0, 0, 10, 10), (100, 100, 10, 10) and
     // (50, 0, 10, 10).
@@ -146,9 +137,11 @@ void tst_LegacyRendering::throttle()
         "var n = 0; setInterval(function () {"
         " document.body.style.background = 'rgb(' + (++n % 256) + ',0,0)'"
         " }, 4)");
-    pumpFor(page.session, 400);
-    const int renders = page.listener.count("OnDirty");
-    QVERIFY2(renders >= 1 && renders <= 12, QByteArray::number(renders).constData());
+    // No more than 12 renders in the 400 ms after the first.
+    QVERIFY(page.session.pumpUntil([&] { return page.listener.count("OnDirty") > 0; }));
+    const bool throttled
+        = page.session.quietFor(400, [&] { return page.listener.count("OnDirty") > 12; });
+    QVERIFY2(throttled, QByteArray::number(page.listener.count("OnDirty")).constData());
 }
 
 void tst_LegacyRendering::leavingTheThrottleRendersAtOnce()
@@ -157,10 +150,9 @@ void tst_LegacyRendering::leavingTheThrottleRendersAtOnce()
     QVERIFY(page.loaded);
     // One render a second: the change waits in the collector.
     page.browser->SetConfig("throttlefps", 1);
-    pumpFor(page.session, 50);
+    QVERIFY(page.session.quietFor(50, [&] { return page.listener.count("OnDirty") > 0; }));
     page.browser->ExecuteJavaScript("mark()");
-    pumpFor(page.session, 100);
-    QCOMPARE(page.listener.count("OnDirty"), 0);
+    QVERIFY(page.session.quietFor(100, [&] { return page.listener.count("OnDirty") > 0; }));
     QCOMPARE(pixel(page.browser, 5, 5), Solid);
     // Back to immediate: what was collected is rendered inside the call.
     page.browser->SetConfig("throttlefps", 0);
@@ -181,8 +173,7 @@ void tst_LegacyRendering::repaintTrackingOffStillScrolls()
     // its script).
     page.browser->ExecuteJavaScript("document.body.children[3].style.background = 'rgb(255,0,0)';"
                                     "document.body.children[25].style.background = 'rgb(255,0,0)'");
-    pumpFor(page.session, 150);
-    QCOMPARE(page.listener.count("OnDirty"), 0);
+    QVERIFY(page.session.quietFor(150, [&] { return page.listener.count("OnDirty") > 0; }));
     QVERIFY(pixel(page.browser, 10, 45) != Red);
 
     // A scroll moves the pixels as they were painted and renders the strip
@@ -214,7 +205,7 @@ void tst_LegacyRendering::scrollMovesKeptRowsAndRendersTheStrip()
 
     page.browser->ScrollBy(0, 40);
     QVERIFY(page.session.pumpUntil([&] { return page.listener.count("OnDirty") > 0; }));
-    pumpFor(page.session, 50);
+    QVERIFY(page.session.quietFor(50, [&] { return page.listener.count("OnDirty") > 1; }));
     QCOMPARE(page.listener.names(), std::vector<std::string> { "OnDirty" });
     int moved = 0;
     for (int y = 0; y < 440; ++y)
@@ -280,12 +271,13 @@ void tst_LegacyRendering::nullHostSurface()
     page.browser->SetGlobalSurface(nullptr);
     QVERIFY(!page.browser->GetSurfaceData());
     QCOMPARE(page.browser->GetSurfaceStride(), 0);
-    // Nothing to paint into, but the host still hears of every render.
+    // Nothing to paint into, but the host still hears of every render: the
+    // Repaint's inside the call, the scroll's and the change's on a pass.
     page.browser->Repaint();
+    QCOMPARE(page.listener.count("OnDirty"), 1);
     page.browser->ScrollBy(0, 10);
     page.browser->ExecuteJavaScript("document.body.style.background = 'rgb(255,0,0)'");
-    pumpFor(page.session, 100);
-    QVERIFY(page.listener.count("OnDirty") >= 1);
+    QVERIFY(page.session.pumpUntil([&] { return page.listener.count("OnDirty") >= 2; }));
     // The next Resize gives the browser memory of its own again.
     page.browser->Resize(100, 100);
     QVERIFY(page.browser->GetSurfaceData());

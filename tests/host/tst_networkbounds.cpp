@@ -32,6 +32,29 @@ const int HangMs = 2000;
 
 const QByteArray HeaderPage = "<html><head><title>headers</title></head><body></body></html>";
 
+// Makes the synchronous request its query names (get=PATH, or post=PATH
+// with a body of body=N bytes) and shows the outcome as its title.
+const QByteArray SyncPage
+    = "<html><head><title>sync page</title></head><body><script>"
+      "function arg(name) {"
+      "  var m = new RegExp('[?&]' + name + '=([^&]*)').exec(location.search);"
+      "  return m ? m[1] : null; }"
+      "var x = new XMLHttpRequest();"
+      "var outcome = 'sent';"
+      "try {"
+      "  if (arg('post')) {"
+      "    x.open('POST', arg('post'), false);"
+      "    x.send('b'.repeat(+arg('body')));"
+      "  } else {"
+      "    x.open('GET', arg('get'), false);"
+      "    x.send();"
+      "  }"
+      "  outcome = 'status ' + x.status + ', ' + x.responseText.length"
+      "      + ' bytes';"
+      "} catch (e) { outcome = 'threw ' + e.name; }"
+      "document.title = outcome;"
+      "</script></body></html>";
+
 // The lines the test server writes into every answer.
 QList<QPair<QByteArray, QByteArray>> serverHeaders(const QByteArray &body)
 {
@@ -57,6 +80,8 @@ private Q_SLOTS:
     void initTestCase();
     void headerBlock_data();
     void headerBlock();
+    void synchronousRequest_data();
+    void synchronousRequest();
     void dataUrl_data();
     void dataUrl();
     void synchronousRequestToUntrustedServer();
@@ -74,20 +99,29 @@ void tst_NetworkBounds::headerBlock_data()
     // Lines the answer adds to the server's own three: Set-Cookie lines, or
     // one line whose value fills the header bytes up to the limit and past
     // it by the given number.
+    // The same answers to a load of the host's and to a script's
+    // synchronous request.
+    QTest::addColumn<bool>("synchronous");
     QTest::addColumn<int>("cookieLines");
     QTest::addColumn<int>("fillerOverLimit");
     QTest::addColumn<bool>("loads");
     const int serverLines = serverHeaders(HeaderPage).size();
     const int none = INT_MIN;
-    QTest::newRow("lines at the limit") << HeaderLines - serverLines << none << true;
-    QTest::newRow("lines over the limit") << HeaderLines - serverLines + 1 << none << false;
-    QTest::newRow("bytes at the limit") << 0 << 0 << true;
-    QTest::newRow("bytes over the limit") << 0 << 1 << false;
-    QTest::newRow("a flood of cookies") << 20000 << none << false;
+    for (const bool synchronous : { false, true }) {
+        const QByteArray way = synchronous ? "synchronous request, " : "load, ";
+        QTest::newRow(way + "lines at the limit")
+            << synchronous << HeaderLines - serverLines << none << true;
+        QTest::newRow(way + "lines over the limit")
+            << synchronous << HeaderLines - serverLines + 1 << none << false;
+        QTest::newRow(way + "bytes at the limit") << synchronous << 0 << 0 << true;
+        QTest::newRow(way + "bytes over the limit") << synchronous << 0 << 1 << false;
+        QTest::newRow(way + "a flood of cookies") << synchronous << 20000 << none << false;
+    }
 }
 
 void tst_NetworkBounds::headerBlock()
 {
+    QFETCH(bool, synchronous);
     QFETCH(int, cookieLines);
     QFETCH(int, fillerOverLimit);
     QFETCH(bool, loads);
@@ -97,10 +131,12 @@ void tst_NetworkBounds::headerBlock()
         response.headers.append({ "Set-Cookie", "c" + QByteArray::number(i) + "=v" });
     if (fillerOverLimit != INT_MIN) {
         const int used = headerBytes(serverHeaders(HeaderPage)) + int(strlen("X-Filler"));
-        response.headers.append({ "X-Filler", QByteArray(HeaderBytes - used + fillerOverLimit, 'f') });
+        response.headers.append(
+            { "X-Filler", QByteArray(HeaderBytes - used + fillerOverLimit, 'f') });
     }
     TestServer server;
     server.route("/headers", response);
+    server.route("/sync", HttpResponse::html(SyncPage));
     QVERIFY(server.startInThread());
     IKavraBrowser *browser = session.createBrowser();
     RecordingListener listener;
@@ -108,10 +144,17 @@ void tst_NetworkBounds::headerBlock()
 
     {
         const HangGuard guard(HangMs, QTest::currentDataTag());
-        browser->LoadURL(str(server.url("/headers")).c_str());
+        browser->LoadURL(str(server.url(synchronous ? "/sync?get=/headers" : "/headers")).c_str());
         QVERIFY(session.pumpUntil([&] { return listener.count("OnLoadFinished") > 0; }));
     }
-    if (loads) {
+    if (synchronous) {
+        // The page loaded whatever became of its request.
+        QVERIFY(listener.has("OnLoadFinished(1)"));
+        QCOMPARE(browser->GetTitle(),
+            loads ? "status 200, " + std::to_string(HeaderPage.size()) + " bytes"
+                  : std::string("threw NetworkError"));
+        QCOMPARE(listener.count("OnRequestError"), loads ? 0 : 1);
+    } else if (loads) {
         QVERIFY(listener.has("OnLoadFinished(1)"));
         QCOMPARE(listener.count("OnRequestError"), 0);
         QCOMPARE(browser->GetTitle(), std::string("headers"));
@@ -122,6 +165,58 @@ void tst_NetworkBounds::headerBlock()
         // The loop serves the browser as before.
         QCOMPARE(browser->ExecuteJavaScript("1 + 1"), std::string("2"));
     }
+}
+
+void tst_NetworkBounds::synchronousRequest_data()
+{
+    // A synchronous request is the library's own asynchronous one, waited
+    // for: what Qt's would do, it must still do. A body past the read buffer
+    // of the library's replies (20 MiB) must not stall it; one past the body
+    // limit fails it.
+    QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<QString>("title");
+    const int readBuffer = 20971520;
+    QTest::newRow("GET") << QByteArray("get=/body?size=1000") << "status 200, 1000 bytes";
+    QTest::newRow("POST, its body echoed")
+        << QByteArray("post=/echo&body=300000") << "status 200, 300000 bytes";
+    QTest::newRow("redirected") << QByteArray("get=/moved") << "status 200, 1000 bytes";
+    QTest::newRow("not found") << QByteArray("get=/nowhere")
+                               << "status 404, "
+            + QString::number(HttpResponse::notFound().body.size()) + " bytes";
+    QTest::newRow("past the read buffer")
+        << "get=/body?size=" + QByteArray::number(readBuffer + 1000000)
+        << "status 200, " + QString::number(readBuffer + 1000000) + " bytes";
+    QTest::newRow("past the body limit")
+        << "get=/body?size=" + QByteArray::number(BodyLimit + 1) << "threw NetworkError";
+}
+
+void tst_NetworkBounds::synchronousRequest()
+{
+    QFETCH(QByteArray, query);
+    QFETCH(QString, title);
+    HostSession session;
+    TestServer server;
+    server.route("/sync", HttpResponse::html(SyncPage));
+    server.route("/body", [](const HttpRequest &request) {
+        const int size = QUrlQuery(QUrl::fromEncoded(request.path)).queryItemValue("size").toInt();
+        HttpResponse response = HttpResponse::html(QByteArray(size, 'x'));
+        response.contentType = "text/plain";
+        return response;
+    });
+    server.route("/echo", [](const HttpRequest &request) {
+        HttpResponse response = HttpResponse::html(request.body);
+        response.contentType = "text/plain";
+        return response;
+    });
+    server.route("/moved", HttpResponse::redirect("/body?size=1000"));
+    QVERIFY(server.startInThread());
+    IKavraBrowser *browser = session.createBrowser();
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(str(server.url("/sync?" + query)).c_str());
+    QVERIFY(session.pumpUntil([&] { return listener.count("OnLoadFinished") > 0; }, 60000));
+    QVERIFY(listener.has("OnLoadFinished(1)"));
+    QCOMPARE(QString::fromStdString(browser->GetTitle()), title);
 }
 
 void tst_NetworkBounds::dataUrl_data()
@@ -150,15 +245,15 @@ void tst_NetworkBounds::dataUrl()
     HostSession session;
     TestServer server;
     server.route("/frame",
-        HttpResponse::html("<html><head><title>frame page</title></head><body><script>"
-                           "var f = document.createElement('iframe');"
-                           "window.onmessage = function(e) { document.title = 'framed ' + e.data; };"
-                           "f.onload = function() {"
-                           "  if (f.contentDocument)"
-                           "    document.title = 'framed ' + f.contentDocument.title; };"
-                           "f.src = 'data:text/html,"
-            + opening + "' + 'x'.repeat(" + QByteArray::number(fill) + ") + \""
-            + closing
+        HttpResponse::html(
+            "<html><head><title>frame page</title></head><body><script>"
+            "var f = document.createElement('iframe');"
+            "window.onmessage = function(e) { document.title = 'framed ' + e.data; };"
+            "f.onload = function() {"
+            "  if (f.contentDocument)"
+            "    document.title = 'framed ' + f.contentDocument.title; };"
+            "f.src = 'data:text/html,"
+            + opening + "' + 'x'.repeat(" + QByteArray::number(fill) + ") + \"" + closing
             + "\";"
               "document.body.appendChild(f);"
               "</script></body></html>"));
@@ -171,10 +266,12 @@ void tst_NetworkBounds::dataUrl()
 
     if (inFrame) {
         browser->LoadURL(str(server.url("/frame")).c_str());
-        const bool framed = session.pumpUntil([&] {
-            return browser->GetTitle().rfind("framed ", 0) == 0
-                && listener.count("OnLoadFinished") > 0;
-        }, 120000);
+        const bool framed = session.pumpUntil(
+            [&] {
+                return browser->GetTitle().rfind("framed ", 0) == 0
+                    && listener.count("OnLoadFinished") > 0;
+            },
+            120000);
         QVERIFY2(framed, browser->GetTitle().c_str());
         QVERIFY(listener.has("OnLoadFinished(1)"));
         QCOMPARE(browser->GetTitle(),
@@ -204,7 +301,8 @@ void tst_NetworkBounds::synchronousRequestToUntrustedServer()
 {
     HostSession session;
     TlsTestServer untrusted;
-    QVERIFY2(untrusted.startInThread(), "openssl could not make a certificate, or TLS is unavailable");
+    QVERIFY2(
+        untrusted.startInThread(), "openssl could not make a certificate, or TLS is unavailable");
     TestServer server;
     server.route("/sync",
         HttpResponse::html("<html><head><title>sync page</title></head><body><script>"

@@ -33,6 +33,22 @@ void limitBody(QNetworkReply *reply, qint64 limit);
 // before anything is decoded.
 bool dataUrlOverLimit(const QUrl &url, qint64 limit);
 
+// A script's synchronous request (a synchronous XMLHttpRequest) over HTTP:
+// Qt would complete it inside createRequest and merge its headers there,
+// before any limit of the library saw the reply. Such a request is made an
+// asynchronous one (true: the attribute was cleared), to be finished by
+// finishInPlace before createRequest returns. Other schemes are left to Qt.
+bool takeOverSynchronous(QNetworkRequest &request);
+
+// Waits for the reply on the calling thread, handing on only the events
+// addressed to the reply, as Qt does for a synchronous request: nothing else
+// of the host's runs meanwhile, and the reply's limits (body, header block)
+// apply as they do to every reply. Returns the finished reply, or when
+// limitBody cut it off, a failed one in its place (the cut one is deleted
+// later) that the engine takes for a failure, as it does the asynchronous
+// request's; null if the reply was deleted meanwhile.
+QNetworkReply *finishInPlace(QNetworkReply *reply);
+
 } // namespace NetworkRequests
 
 // A URL as diagnostic lines print it: the password is a secret and never

@@ -23,8 +23,8 @@ public:
     static const int MaxBytes = 262144;
 
     // Watches the reply until its headers arrive, through a limit the reply
-    // owns. A synchronous request is done before its reply is handed out:
-    // nothing is left to watch then, and there is no limit (nullptr).
+    // owns. A reply Qt has already finished (a synchronous request of a
+    // scheme the library leaves to Qt) has nothing left to watch (nullptr).
     static ResponseHeaderLimit *watch(QNetworkReply *reply);
 
 Q_SIGNALS:

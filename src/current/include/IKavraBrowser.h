@@ -155,8 +155,9 @@ public:
     /// - A response whose header block has more than 300 lines, or more
     ///   than 256 KiB (262,144 bytes) of header names and values, is refused
     ///   before its headers are read: the load fails (networkError 5) and
-    ///   every listener hears OnRequestError once. A synchronous request of a
-    ///   script (a synchronous XMLHttpRequest) is not bounded this way.
+    ///   every listener hears OnRequestError once. A script's synchronous
+    ///   request (a synchronous XMLHttpRequest) is bounded alike and throws
+    ///   NetworkError, as it does when its body passes 32 MiB.
     /// - A data: URL whose body would pass 32 MiB is not loaded, by this call
     ///   nor by a frame of the page: the characters after its comma count
     ///   one byte each (a percent escape as its three), or three bytes for

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void synchronousRequest();
     void dataUrl_data();
     void dataUrl();
+    void blobUrl_data();
+    void blobUrl();
     void synchronousRequestToUntrustedServer();
 };
 
@@ -233,15 +235,16 @@ void tst_NetworkBounds::dataUrl()
 {
     QFETCH(bool, inFrame);
     QFETCH(int, overLimit);
-    // A comment ("%3C" counts as the three characters it is in the URL): the
-    // engine neither lays it out nor draws it. A frame's document is another
-    // origin; it tells the page what it holds.
+    // A comment (a percent escape is the one byte it decodes to): the engine
+    // neither lays it out nor draws it. A frame's document is another origin;
+    // it tells the page what it holds.
     const QByteArray opening = "%3C!--";
     const QByteArray closing = inFrame ? QByteArray("--%3E%3Cscript%3Eparent.postMessage("
                                                     "document.firstChild.nodeValue.length,'*')"
                                                     "%3C/script%3E")
                                        : QByteArray();
-    const int fill = BodyLimit - opening.size() - closing.size() + overLimit;
+    const int fill = BodyLimit - QByteArray::fromPercentEncoding(opening).size()
+        - QByteArray::fromPercentEncoding(closing).size() + overLimit;
     HostSession session;
     TestServer server;
     server.route("/frame",
@@ -294,6 +297,82 @@ void tst_NetworkBounds::dataUrl()
         }
     }
     // Whatever became of the load, the loop serves the browser.
+    QCOMPARE(browser->ExecuteJavaScript("1 + 1"), std::string("2"));
+}
+
+void tst_NetworkBounds::blobUrl_data()
+{
+    // A page makes a Blob of a document whose body is at or past the limit
+    // and loads its URL in a frame or in the main frame. A page that hides
+    // the Blob's size from scripts does not hide it from the library.
+    QTest::addColumn<bool>("inFrame");
+    QTest::addColumn<int>("overLimit");
+    QTest::addColumn<QByteArray>("before"); // the page's script before the Blob is made
+    QTest::newRow("frame, at the limit") << true << 0 << QByteArray();
+    QTest::newRow("frame, over the limit") << true << 1 << QByteArray();
+    QTest::newRow("main frame, at the limit") << false << 0 << QByteArray();
+    QTest::newRow("main frame, over the limit") << false << 1 << QByteArray();
+    QTest::newRow("frame, over the limit, size hidden")
+        << true << 1
+        << QByteArray("Object.defineProperty(Blob.prototype, 'size',"
+                      " { get: function () { return 0; } });");
+}
+
+void tst_NetworkBounds::blobUrl()
+{
+    QFETCH(bool, inFrame);
+    QFETCH(int, overLimit);
+    QFETCH(QByteArray, before);
+    const QByteArray opening = "<title>blob</title><!--";
+    const QByteArray page = "<html><head><title>blob page</title></head><body><script>" + before
+        + "var blob = new Blob(['" + opening + "' + 'x'.repeat("
+        + QByteArray::number(BodyLimit - opening.size() + overLimit)
+        + ")], { type: 'text/html' });"
+          "var url = URL.createObjectURL(blob);"
+          "if (location.search === '?frame') {"
+          "  var f = document.createElement('iframe');"
+          "  f.onload = function() { document.title = 'framed ' + f.contentDocument.title; };"
+          "  f.src = url;"
+          "  document.body.appendChild(f);"
+          "} else {"
+          "  location.href = url;"
+          "}"
+          "</script></body></html>";
+    HostSession session;
+    TestServer server;
+    server.route("/blob", HttpResponse::html(page));
+    QVERIFY(server.startInThread());
+    IKavraBrowser *browser = session.createBrowser();
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    RecordingEvents events;
+    browser->SetEventHandler(&events);
+    browser->LoadURL(str(server.url(inFrame ? "/blob?frame" : "/blob")).c_str());
+    if (inFrame) {
+        QVERIFY2(
+            session.pumpUntil([&] { return browser->GetTitle().rfind("framed ", 0) == 0; }, 60000),
+            browser->GetTitle().c_str());
+        QCOMPARE(browser->GetTitle(),
+            std::string(overLimit > 0 ? "framed Failed loading page" : "framed blob"));
+    } else {
+        // The page's own load, then the blob's.
+        QVERIFY(session.pumpUntil([&] { return listener.count("OnLoadFinished") > 1; }, 60000));
+        std::string lastFinished;
+        for (const std::string &call : listener.calls)
+            if (call.rfind("OnLoadFinished", 0) == 0)
+                lastFinished = call;
+        if (overLimit > 0) {
+            QCOMPARE(lastFinished, std::string("OnLoadFinished(0)"));
+            // The engine hands the page's blob: URL over as a data: URL.
+            const std::string status = events.last("OnLoadStatus");
+            const std::string text = ",0,299,The data: URL's body is larger than 33554432 bytes)";
+            QVERIFY(status.size() > text.size());
+            QCOMPARE(status.substr(status.size() - text.size()), text);
+        } else {
+            QCOMPARE(lastFinished, std::string("OnLoadFinished(1)"));
+            QCOMPARE(browser->GetTitle(), std::string("blob"));
+        }
+    }
     QCOMPARE(browser->ExecuteJavaScript("1 + 1"), std::string("2"));
 }
 

@@ -4,6 +4,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QThread>
+#include <cctype>
 
 namespace {
 
@@ -72,19 +73,32 @@ bool dataUrlOverLimit(const QUrl &url, qint64 limit)
 {
     if (url.scheme() != QLatin1String("data"))
         return false;
-    // A character of the readable form is at most three bytes of the encoded
-    // one: most URLs are settled without encoding anything.
+    // A character of the readable form is at most three bytes of the body:
+    // most URLs are settled without encoding anything.
     const qint64 readable = url.path().size() + url.query().size() + url.fragment().size();
     if (readable * 3 <= limit)
         return false;
     const QByteArray encoded = url.toEncoded(QUrl::RemoveScheme);
     const int comma = encoded.indexOf(',');
-    const qint64 payload = encoded.size() - comma - 1;
-    if (comma >= 0 && encoded.left(comma).trimmed().toLower().endsWith(";base64")) {
-        const int padding = encoded.endsWith("==") ? 2 : encoded.endsWith('=') ? 1 : 0;
-        return (payload + 3) / 4 * 3 - padding > limit;
+    if (comma < 0)
+        return false;
+    const bool base64 = encoded.left(comma).trimmed().toLower().endsWith(";base64");
+    // The body's bytes, counted as they are decoded: a percent escape is one
+    // byte (the engine's own blob: URLs reach this as base64 with escaped
+    // padding), and base64 gives three bytes for every four of its letters.
+    qint64 bytes = 0;
+    const int size = encoded.size();
+    for (int i = comma + 1; i < size; ++i) {
+        char c = encoded.at(i);
+        if (c == '%' && i + 2 < size && isxdigit(uchar(encoded.at(i + 1)))
+            && isxdigit(uchar(encoded.at(i + 2)))) {
+            c = char(encoded.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        }
+        if (!base64 || isalnum(uchar(c)) || c == '+' || c == '/' || c == '-' || c == '_')
+            ++bytes;
     }
-    return payload > limit;
+    return (base64 ? bytes * 3 / 4 : bytes) > limit;
 }
 
 bool takeOverSynchronous(QNetworkRequest &request)

@@ -26,11 +26,12 @@ QNetworkRequest prepared(const QNetworkRequest &request);
 // an endless response would otherwise take all of it.
 void limitBody(QNetworkReply *reply, qint64 limit);
 
-// Whether a data: URL's body would pass limit bytes: the characters after
-// its comma, each counted as one byte (a percent escape as its three), or
-// three bytes for every four with ";base64". The engine decodes data: URLs
-// itself, never through the network access manager; the length is known
-// before anything is decoded.
+// Whether a data: URL's body would pass limit bytes, counted as it is
+// decoded: the bytes after its comma (a percent escape one byte), or three
+// bytes for every four letters with ";base64". The engine decodes data: URLs
+// itself, never through the network access manager, and hands a page's
+// blob: URLs to its loader as base64 data: URLs; the length is known before
+// anything is decoded.
 bool dataUrlOverLimit(const QUrl &url, qint64 limit);
 
 // A script's synchronous request (a synchronous XMLHttpRequest) over HTTP:

@@ -159,11 +159,13 @@ public:
     ///   request (a synchronous XMLHttpRequest) is bounded alike and throws
     ///   NetworkError, as it does when its body passes 32 MiB.
     /// - A data: URL whose body would pass 32 MiB is not loaded, by this call
-    ///   nor by a frame of the page: the characters after its comma count
-    ///   one byte each (a percent escape as its three), or three bytes for
-    ///   four with ";base64". The main frame's load fails (OnLoadStarted,
-    ///   then OnLoadFinished(false); networkError 299, "The data: URL's body
-    ///   is larger than 33554432 bytes"); a frame shows the error document.
+    ///   nor by a frame of the page: the bytes after its comma count as they
+    ///   decode (a percent escape one byte, three bytes for four letters
+    ///   with ";base64"). The main frame's load fails (OnLoadStarted, then
+    ///   OnLoadFinished(false); networkError 299, "The data: URL's body is
+    ///   larger than 33554432 bytes"); a frame shows the error document. The
+    ///   same holds for a page's blob: URL in the main frame or a frame: the
+    ///   engine loads it as a base64 data: URL, which OnLoadStatus names.
     virtual void LoadURL(const char *url) = 0;
     /// Moves the pointer to (x, y); a held button (MouseDown) makes it a
     /// drag for the page. A drag the page starts never waits for a platform

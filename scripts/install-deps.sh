@@ -4,7 +4,7 @@
 # Usage: scripts/install-deps.sh [build|test|bench|fuzz]
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qtbase5-dev libqt5webkit5-dev qt5-style-plugins
+packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-private-dev libqt5webkit5-dev qt5-style-plugins
           fonts-dejavu-core libqt5gui5 libpng-dev)
 case "${1:-build}" in
     test) packages+=(openssl clang-format abigail-tools doxygen python3 xvfb xauth xdotool pngcheck) ;;

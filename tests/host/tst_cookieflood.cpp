@@ -41,7 +41,7 @@ class tst_CookieFlood : public QObject
 
 private Q_SLOTS:
     void scriptWritingCookiesInALoop();
-    void responseSettingThousandsOfCookies();
+    void responseSettingHundredsOfCookies();
 };
 
 void tst_CookieFlood::scriptWritingCookiesInALoop()
@@ -78,21 +78,22 @@ void tst_CookieFlood::scriptWritingCookiesInALoop()
     QVERIFY(!hasCookie(header, "c0=0"));
 }
 
-void tst_CookieFlood::responseSettingThousandsOfCookies()
+void tst_CookieFlood::responseSettingHundredsOfCookies()
 {
     HostSession session;
     TestServer server;
     QVERIFY(server.start());
     // Qt itself merges repeated header lines at a cost that grows with the
-    // square of their number (10,000 take it 20 s before any cookie store
-    // sees them), so the flood here is one that Qt gets through.
+    // square of their number, and the library refuses a header block of more
+    // than 300 lines before Qt gets to it (tst_networkbounds): the flood here
+    // is the largest the cookie store is handed, still past its limits.
     HttpResponse flood = HttpResponse::html("<html></html>");
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 290; ++i)
         flood.headers.append(
             qMakePair(QByteArray("Set-Cookie"), "c" + QByteArray::number(i) + "=v; Path=/"));
     server.route("/flood", flood);
     HttpResponse big = HttpResponse::html("<html></html>");
-    big.headers.append(qMakePair(QByteArray("Set-Cookie"), "big=" + QByteArray(1 << 20, 'x')));
+    big.headers.append(qMakePair(QByteArray("Set-Cookie"), "big=" + QByteArray(200 * 1024, 'x')));
     big.headers.append(qMakePair(
         QByteArray("Set-Cookie"), "edge=" + QByteArray(CookieBytes - 4, 'x') + "; Path=/"));
     server.route("/big", big);

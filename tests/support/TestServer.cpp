@@ -52,7 +52,7 @@ TestServer::~TestServer()
             this,
             [this, here] {
                 close();
-                qDeleteAll(findChildren<QTcpSocket *>());
+                qDeleteAll(findChildren<QTcpSocket *>(QString(), Qt::FindDirectChildrenOnly));
                 moveToThread(here);
             },
             Qt::BlockingQueuedConnection);

@@ -16,6 +16,11 @@ bool TlsTestServer::start()
     return makeCertificate() && TestServer::start();
 }
 
+bool TlsTestServer::startInThread()
+{
+    return makeCertificate() && TestServer::startInThread();
+}
+
 bool TlsTestServer::makeCertificate()
 {
     if (!QSslSocket::supportsSsl() || !m_directory.isValid())

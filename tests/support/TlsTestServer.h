@@ -21,6 +21,8 @@ public:
 
     // Makes the certificate, then listens; false when either fails.
     bool start();
+    // The same, served from a thread of its own (see TestServer).
+    bool startInThread();
     // The certificate the server presents, for a test that wants to trust it.
     QSslCertificate certificate() const { return m_certificate; }
 

@@ -4,9 +4,12 @@
 #include "PageHooks.h"
 #include "PluginDetector.h"
 #include "ScriptWatchdog.h"
+#include "network/NetworkRequests.h"
 
 #include <QEvent>
+#include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 #include <QWebFrame>
 
@@ -129,12 +132,41 @@ bool WebPage::acceptNavigationRequest(
 {
     if (m_pointerDrag.dropping())
         return false;
+    if (NetworkRequests::dataUrlOverLimit(request.url(), NetworkRequests::BodyLimit)) {
+        refuseOversizeLoad(frame, request.url());
+        return false;
+    }
     if (m_options.reportNavigation && type != NavigationTypeOther)
         m_hooks->navigationRequested();
     const bool accepted = QWebPage::acceptNavigationRequest(frame, request, type);
     if (accepted && frame == mainFrame())
         m_mainFrameRequestUrl = request.url();
     return accepted;
+}
+
+void WebPage::refuseOversizeLoad(QWebFrame *frame, const QUrl &url)
+{
+    // The engine reports nothing of a navigation it was told to drop. The
+    // failure is told after the engine's policy check has returned: a load
+    // that failed at once, or for a frame, the error document.
+    const QPointer<QWebFrame> target(frame);
+    const QString text = QStringLiteral("The data: URL's body is larger than %1 bytes")
+                             .arg(NetworkRequests::BodyLimit);
+    QMetaObject::invokeMethod(
+        this,
+        [this, target, url, text] {
+            if (!target)
+                return;
+            if (target == mainFrame()) {
+                Q_EMIT loadStarted();
+                m_hooks->mainFrameLoadFailed(
+                    int(QtNetwork), int(QNetworkReply::UnknownContentError), text, url);
+                Q_EMIT loadFinished(false);
+            } else if (m_options.errorPage) {
+                target->setHtml(QString::fromLatin1(ErrorDocument));
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QString WebPage::chooseFile(QWebFrame *, const QString &oldFile)

@@ -92,6 +92,10 @@ protected:
     QString userAgentForUrl(const QUrl &url) const override;
 
 private:
+    // A data: URL whose body is over the body limit is not loaded; the
+    // load fails instead, as one whose body was cut off does.
+    void refuseOversizeLoad(QWebFrame *frame, const QUrl &url);
+
     PageHooks *m_hooks;
     PageOptions m_options;
     QString m_userAgent;

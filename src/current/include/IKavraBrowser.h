@@ -147,6 +147,25 @@ public:
     /// once (further ones return without reaching the listeners, so the
     /// script that opened the dialog ends at the latest at the script time
     /// limit); the new document opens dialogs again.
+    ///
+    /// What one load may take, for the page's loads and the host's alike:
+    /// - A response body past 32 MiB (33,554,432 bytes) is cut off, audio
+    ///   and video excepted; the load fails (networkError 5 in
+    ///   IKavraBrowserEvents::OnLoadStatus).
+    /// - A response whose header block has more than 300 lines, or more
+    ///   than 256 KiB (262,144 bytes) of header names and values, is refused
+    ///   before its headers are read: the load fails (networkError 5) and
+    ///   every listener hears OnRequestError once. A script's synchronous
+    ///   request (a synchronous XMLHttpRequest) is bounded alike and throws
+    ///   NetworkError, as it does when its body passes 32 MiB.
+    /// - A data: URL whose body would pass 32 MiB is not loaded, by this call
+    ///   nor by a frame of the page: the bytes after its comma count as they
+    ///   decode (a percent escape one byte, three bytes for four letters
+    ///   with ";base64"). The main frame's load fails (OnLoadStarted, then
+    ///   OnLoadFinished(false); networkError 299, "The data: URL's body is
+    ///   larger than 33554432 bytes"); a frame shows the error document. The
+    ///   same holds for a page's blob: URL in the main frame or a frame: the
+    ///   engine loads it as a base64 data: URL, which OnLoadStatus names.
     virtual void LoadURL(const char *url) = 0;
     /// Moves the pointer to (x, y); a held button (MouseDown) makes it a
     /// drag for the page. A drag the page starts never waits for a platform

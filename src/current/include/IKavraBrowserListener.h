@@ -121,7 +121,9 @@ public:
         = 0;
     /// The pointer entered (overLink true) or left a link.
     virtual void OnLinkHovered(bool overLink) = 0;
-    /// A certificate problem (or a request error) on one of the page's requests.
+    /// A certificate problem (or a request error) on one of the page's
+    /// requests: also a response whose header block was over the limit
+    /// (IKavraBrowser::LoadURL says which).
     virtual void OnRequestError() = 0;
 };
 

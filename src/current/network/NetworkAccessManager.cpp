@@ -1,10 +1,14 @@
 #include "NetworkAccessManager.h"
 
 #include "network/NetworkRequests.h"
+#include "network/ResponseHeaderLimit.h"
 
 #include <QTime>
 
 #include <cstdio>
+
+static_assert(NetworkAccessManager::BodyLimit == NetworkRequests::BodyLimit,
+    "one body limit for every way a page loads");
 
 NetworkAccessManager::NetworkAccessManager(QObject *parent)
     : QNetworkAccessManager(parent)
@@ -17,13 +21,20 @@ NetworkAccessManager::NetworkAccessManager(QObject *parent)
 QNetworkReply *NetworkAccessManager::createRequest(
     Operation op, const QNetworkRequest &request, QIODevice *outgoingData)
 {
-    QNetworkReply *reply = QNetworkAccessManager::createRequest(
-        op, NetworkRequests::prepared(request), outgoingData);
-    reply->setReadBufferSize(ReadBufferSize);
+    QNetworkRequest prepared = NetworkRequests::prepared(request);
+    const bool synchronous = NetworkRequests::takeOverSynchronous(prepared);
+    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, prepared, outgoingData);
+    // Nobody reads a synchronous reply before it has finished: a bounded
+    // buffer would stop it for good (the body limit still holds).
+    if (!synchronous)
+        reply->setReadBufferSize(ReadBufferSize);
     NetworkRequests::limitBody(reply, BodyLimit);
+    // A refused header block is a request error the host hears of.
+    if (ResponseHeaderLimit *limit = ResponseHeaderLimit::watch(reply))
+        connect(limit, &ResponseHeaderLimit::refused, this, &NetworkAccessManager::onRequestError);
     connect(reply, &QNetworkReply::errorOccurred, this, &NetworkAccessManager::onReplyError);
     Q_EMIT creatingRequest(request.url());
-    return reply;
+    return synchronous ? NetworkRequests::finishInPlace(reply) : reply;
 }
 
 void NetworkAccessManager::onSslErrors(QNetworkReply *reply, const QList<QSslError> &)

@@ -17,8 +17,7 @@ class NetworkAccessManager : public QNetworkAccessManager
 public:
     // Unread data a reply may hold before Qt stops reading from the network.
     static const qint64 ReadBufferSize = 20971520;
-    // The largest body a reply may have, audio and video excepted: the
-    // engine holds what it reads, and nothing a page needs is larger.
+    // The largest body a reply may have (NetworkRequests::BodyLimit).
     static const qint64 BodyLimit = 33554432;
 
     explicit NetworkAccessManager(QObject *parent = nullptr);

@@ -5,8 +5,8 @@
 #include <QUrl>
 
 // The network access of one legacy browser's page. It announces each request
-// before the reply exists and leaves the reply alone: no read-buffer limit,
-// no error reporting, no diagnostic lines.
+// before the reply exists and leaves the reply alone but for the header
+// limit: no read-buffer limit, no error reporting, no diagnostic lines.
 class NetworkAccessManager : public QNetworkAccessManager
 {
     Q_OBJECT

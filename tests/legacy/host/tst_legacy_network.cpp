@@ -2,6 +2,7 @@
 // loopback server receives. A second loopback server stands in as an HTTP
 // proxy, so that pages of any host name are served here and no name is
 // looked up.
+#include "HangGuard.h"
 #include "HostHarness.h"
 #include "RecordingListener.h"
 #include "TestServer.h"
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void cookieDomainIsTheUrlAsWritten_data();
     void cookieDomainIsTheUrlAsWritten();
     void cookieAndCacheOperations();
+    void headerFlood_data();
+    void headerFlood();
 };
 
 void tst_LegacyNetwork::initTestCase()
@@ -117,6 +120,49 @@ void tst_LegacyNetwork::cookieAndCacheOperations()
     QVERIFY(loadAndWait(session, second, "about:blank"));
     QVERIFY(loadAndWait(session, second, url));
     QCOMPARE(server.requestsFor("/cached").last().headers.value("cookie"), QByteArray());
+}
+
+void tst_LegacyNetwork::headerFlood_data()
+{
+    // A response of 20,000 Set-Cookie lines held the host's thread for about
+    // a minute and a half inside Qt: a load of it fails at once, and a
+    // script's synchronous request of it throws.
+    QTest::addColumn<bool>("synchronous");
+    QTest::newRow("load") << false;
+    QTest::newRow("synchronous request") << true;
+}
+
+void tst_LegacyNetwork::headerFlood()
+{
+    QFETCH(bool, synchronous);
+    HostSession session;
+    TestServer server;
+    HttpResponse flood = HttpResponse::html("<html><head><title>flood</title></head></html>");
+    for (int i = 0; i < 20000; ++i)
+        flood.headers.append({ "Set-Cookie", "c" + QByteArray::number(i) + "=v" });
+    server.route("/flood", flood);
+    server.route("/sync",
+        HttpResponse::html("<html><head><title>sync</title></head><body><script>"
+                           "var x = new XMLHttpRequest();"
+                           "x.open('GET', '/flood', false);"
+                           "try { x.send(); document.title = 'status ' + x.status; }"
+                           "catch (e) { document.title = 'threw ' + e.name; }"
+                           "</script></body></html>"));
+    QVERIFY(server.startInThread());
+    IKavraBrowser *browser = session.createBrowser(64, 64, false);
+    bool loaded = false;
+    {
+        const HangGuard guard(2000, QTest::currentDataTag());
+        loaded = loadAndWait(
+            session, browser, server.url(synchronous ? "/sync" : "/flood").toStdString());
+    }
+    QCOMPARE(loaded, synchronous);
+    const std::string title = browser->ExecuteJavaScript("document.title");
+    if (synchronous)
+        QCOMPARE(title, std::string("threw NetworkError"));
+    else
+        QVERIFY2(title != "flood", title.c_str());
+    QCOMPARE(browser->GetCookie("c0"), std::string());
 }
 
 KAVRA_HOST_TEST_MAIN(tst_LegacyNetwork)

@@ -115,7 +115,9 @@ public:
     /// gets a 1920 x 1080 surface with the whole page; a browser resized
     /// beyond its surface gets a new, larger one at its next paint (its
     /// GetSurfaceData address then changes). Each pixel costs 4 bytes per
-    /// browser. Switch it on before creating browsers, or at any time to
+    /// browser. No surface and no render host grows beyond 3840 x 2160
+    /// pixels: IKavraBrowser::Init and IKavraBrowser::Resize clamp larger
+    /// sizes (see Resize). Switch it on before creating browsers, or at any time to
     /// let the existing ones grow; switching it off stops further growth
     /// and keeps the render host and the surfaces at the size they reached.
     /// Safe inside callbacks.

@@ -74,7 +74,13 @@ public:
     /// warning. From inside a callback, either form defers the deletion
     /// until every callback in progress has returned: it completes on a
     /// later pass, never the one in progress, nor a pass pumped from inside
-    /// a callback.
+    /// a callback. The deferred form (false) from inside one of the
+    /// browser's own listener calls lets the walk in progress finish: the
+    /// listeners after the caller still hear that event (and a listener its
+    /// OnPluginDirty after its OnDirty), and until the walk is over the
+    /// browser is whole for them to use; no new event reaches anyone. The
+    /// immediate form ends the walk at once. A listener that the host
+    /// deletes meanwhile must be removed first (RemoveListener).
     void DestroyBrowser(IKavraBrowser *browser, bool immediate);
     /// One non-blocking pass over pending events (network, timers, deferred
     /// deletions, OnDirty notifications); returns at once when nothing is

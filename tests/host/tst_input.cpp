@@ -7,6 +7,7 @@
 #include <IKavraBrowser.h>
 #include <KavraHTMLControl.h>
 
+#include <QStringList>
 #include <QtTest>
 
 #include <climits>
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void badZoomIsIgnored();
     void extremeInput();
     void linkHover();
+    void pointerDragDropsOnTheTarget_data();
+    void pointerDragDropsOnTheTarget();
 };
 
 void tst_Input::typing_data()
@@ -418,6 +421,45 @@ void tst_Input::linkHover()
             hovers.push_back(call);
     }
     QCOMPARE(hovers, (std::vector<std::string> { "OnLinkHovered(1)", "OnLinkHovered(0)" }));
+}
+
+void tst_Input::pointerDragDropsOnTheTarget_data()
+{
+    // The source's dragstart sets text, the bare one's sets nothing: the
+    // engine then hands Qt no data at all, and the drag still happens.
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("drop");
+    QTest::newRow("with data") << "source"
+                               << "drop payload";
+    QTest::newRow("without data") << "bare"
+                                  << "drop ";
+}
+
+void tst_Input::pointerDragDropsOnTheTarget()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, drop);
+    LoadedPage page("reentry/drag.html");
+    QVERIFY(page.loaded);
+    const QPoint start = page.rectOf('#' + source).center();
+    const QPoint end = page.rectOf("#target").center();
+    page.browser->MouseDown(start.x(), start.y(), 0);
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = start + (end - start) * step / 10;
+        page.browser->MouseMove(at.x(), at.y(), 0);
+    }
+    page.browser->MouseUp(end.x(), end.y(), 0);
+    const QStringList log = page.js("log.join()").split(',');
+    const QString started = "dragstart " + source;
+    QVERIFY2(log.contains(started) && log.contains("dragenter") && log.contains("dragover")
+            && log.contains(drop) && log.contains("dragend"),
+        qPrintable(log.join(' ')));
+    QVERIFY2(log.indexOf(started) < log.indexOf("dragenter")
+            && log.indexOf("dragenter") < log.indexOf("dragover")
+            && log.indexOf("dragover") < log.indexOf(drop),
+        qPrintable(log.join(' ')));
+    // The drop was the page's: the engine did not load the dragged item.
+    QCOMPARE(page.js("location.pathname.split('/').pop()"), QString("drag.html"));
 }
 
 KAVRA_HOST_TEST_MAIN(tst_Input)

@@ -28,15 +28,18 @@ QList<QDrag *> drags()
     return found;
 }
 
+// A drag whose dragstart set no data has none (the engine hands Qt a null
+// one, and QDrag::exec returns at once): it is still a drag, of empty data.
 std::unique_ptr<QMimeData> dataOfNewDrag(const QList<QDrag *> &before)
 {
     for (QDrag *drag : drags()) {
-        if (before.contains(drag) || !drag->mimeData())
+        if (before.contains(drag))
             continue;
         std::unique_ptr<QMimeData> copy(new QMimeData);
-        const QMimeData *data = drag->mimeData();
-        for (const QString &format : data->formats())
-            copy->setData(format, data->data(format));
+        if (const QMimeData *data = drag->mimeData()) {
+            for (const QString &format : data->formats())
+                copy->setData(format, data->data(format));
+        }
         return copy;
     }
     return nullptr;

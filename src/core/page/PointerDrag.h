@@ -17,8 +17,10 @@ namespace KAVRA {
 // pointer is released, so a host feeding its own pointer would never get its
 // call back. Instead the drag's data is taken and the platform drag cancelled
 // at once, and the host's next moves and its release reach the page as drag
-// and drop events. The page sees dragstart and, right after it, dragend (the
-// platform drag ended); then dragenter, dragover and drop where the host
+// and drop events, whether or not dragstart set any data. The page sees
+// dragstart and, right after it, dragend (the engine sends it itself when
+// QDrag::exec returns, inside the move that started the drag, and offers no
+// way to send it later); then dragenter, dragover and drop where the host
 // moves and releases.
 class PointerDrag
 {

@@ -3,9 +3,9 @@
 // event, so one removed or replaced from inside an event is never called
 // again; an event the host's header did not have (its InterfaceVersion is
 // older) is not called at all. Like a listener walk, a delivery keeps its
-// owner busy, and none reaches the host once the owner has ended: a browser
-// closed from inside a callback may still be on its way through the code
-// that would have told the next event.
+// owner busy, and none reaches the host once the owner has ended or been
+// given back: a browser closed from inside a callback may still be on its
+// way through the code that would have told the next event.
 #ifndef KAVRA_EVENTHANDLERSLOT_H
 #define KAVRA_EVENTHANDLERSLOT_H
 
@@ -28,7 +28,7 @@ public:
     template <typename Call> void deliver(int sinceVersion, Call call) const
     {
         Events *events = m_events;
-        if (!events || (m_owner && m_owner->ended()) || events->InterfaceVersion() < sinceVersion)
+        if (!events || (m_owner && m_owner->leaving()) || events->InterfaceVersion() < sinceVersion)
             return;
         const Lifecycle::Scope busy(m_owner);
         call(events);

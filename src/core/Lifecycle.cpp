@@ -113,9 +113,14 @@ Lifecycle::Scope::Scope(Lifecycle *owner)
 
 Lifecycle::Scope::~Scope()
 {
-    if (m_owner)
-        --m_owner->m_depth;
     State &s = state();
+    if (m_owner && --m_owner->m_depth == 0 && m_owner->m_last) {
+        // The process still counts this scope open: what called the object
+        // is on the stack, and a deletion parked for it still waits.
+        const std::function<void()> last = std::move(m_owner->m_last);
+        m_owner->m_last = nullptr;
+        last();
+    }
     --s.openScopes;
     // A scope below an engine loop has closed: the loop has returned.
     if (!s.loopEnders.empty()) {
@@ -128,6 +133,15 @@ Lifecycle::Scope::~Scope()
                                }),
             s.loopEnders.end());
     }
+}
+
+void Lifecycle::leave(std::function<void()> last)
+{
+    m_leaving = true;
+    if (busy())
+        m_last = std::move(last);
+    else
+        last();
 }
 
 bool Lifecycle::inCallback()

@@ -46,6 +46,15 @@ public:
     // The object reports nothing from now on: walks over its listeners stop.
     void end() { m_ended = true; }
     bool ended() const { return m_ended; }
+    // The object was given back for a later deletion: it starts no walk over
+    // its listeners from now on, but the walks in progress (and whatever else
+    // of its code is on the stack) finish with the object still whole, so
+    // every listener hears the event that was being delivered and may still
+    // use the object. Once the object's last scope closes (now, when none is
+    // open), last runs, which ends it.
+    void leave(std::function<void()> last);
+    // Given back or ended: nothing new is reported.
+    bool leaving() const { return m_leaving || m_ended; }
 
     // A call into the object's engine: now, unless the object's code is on
     // the stack; then at the first later event pass that finds it idle.
@@ -87,6 +96,9 @@ public:
 private:
     int m_depth = 0;
     bool m_ended = false;
+    bool m_leaving = false;
+    // What leave left to run when the last scope closes.
+    std::function<void()> m_last;
     // Scopes open below the loop of deletionEndsEngineLoop; 0 for none.
     int m_loopFloor = 0;
 };

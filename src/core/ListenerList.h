@@ -5,7 +5,9 @@
 // registration: one removed from inside a callback is not called again, not
 // even later in the same walk, and one added waits for the next event. For a
 // walk's whole length its owner counts as busy, and the walk stops as soon as
-// the owner has ended (closed, given back or shut down from a callback).
+// the owner has ended (closed, given back at once or shut down from a
+// callback). An owner given back for a later deletion (Lifecycle::leave)
+// starts no walk, but lets the walks in progress finish.
 #ifndef KAVRA_LISTENERLIST_H
 #define KAVRA_LISTENERLIST_H
 
@@ -134,6 +136,8 @@ private:
     // Calls visit with each listener of the walk until it answers false.
     template <typename Visit> void walk(Visit visit) const
     {
+        if (m_owner && m_owner->leaving())
+            return;
         const Lifecycle::Scope busy(m_owner);
         const WalkDepth depth(*this);
         const int end = m_listeners.count();

@@ -47,7 +47,8 @@ void BrowserManagerPrivate::shutDown(bool immediate)
     if (m_shutDown)
         return;
     m_shutDown = true;
-    for (KavraBrowser *browser : qAsConst(m_browsers))
+    // Those given back but still finishing a walk end with the others.
+    for (KavraBrowser *browser : m_browsers + m_leaving)
         browser->retire();
     acquire();
     m_lifecycle.dispose(
@@ -73,7 +74,14 @@ KavraBrowser *BrowserManagerPrivate::takeBrowser(IKavraBrowser *browser)
 
 void BrowserManagerPrivate::disposeBrowser(KavraBrowser *browser, bool immediate)
 {
-    browser->retire();
+    // Given back for later from inside one of its callbacks, it stays whole
+    // until that code has returned: the listeners after the one that gave it
+    // back still hear the event and may still use the browser. Given back at
+    // once, it tells nobody anything more.
+    if (immediate)
+        browser->retire();
+    else
+        browser->lifecycle().leave([browser] { browser->retire(); });
     m_leaving.append(browser);
     // Work parked for the browser goes with it; the manager, whose teardown
     // deletes browsers still leaving, outlives it.

@@ -15,6 +15,7 @@
 #include "render/FpsCounter.h"
 #include "render/KavraWebView.h"
 #include "render/KeyEventBuilder.h"
+#include "render/SurfaceBounds.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -137,7 +138,8 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
     QWebSettings *settings = webPage->settings();
     settings->setLocalStoragePath(fromLatin1(localStoragePath));
 
-    Resize(width, height);
+    const QSize size = boundedSurfaceSize(width, height, "KavraBrowser::Init");
+    Resize(size.width(), size.height());
 
     settings->setAttribute(QWebSettings::JavascriptEnabled, true);
     settings->setAttribute(QWebSettings::PluginsEnabled, true);
@@ -354,7 +356,7 @@ void KavraBrowser::Resize(int width, int height)
 {
     if (!m_webView)
         return;
-    m_webView->resize(width, height);
+    m_webView->resize(boundedSurfaceSize(width, height, "KavraBrowser::Resize"));
     if (m_manager)
         m_manager->fitRenderHost();
 }

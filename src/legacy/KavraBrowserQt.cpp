@@ -14,6 +14,7 @@
 #include "page/PageOperations.h"
 #include "page/WebPage.h"
 #include "render/KeyEventBuilder.h"
+#include "render/SurfaceBounds.h"
 
 #include <QDebug>
 #include <QNetworkCookie>
@@ -86,7 +87,8 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, bool scri
     if (cookieFile)
         m_page->networkAccessManager()->setCookieJar(new CookieJar(fromLatin1(cookieFile)));
 
-    Resize(width, height);
+    const QSize size = boundedSurfaceSize(width, height, "KavraBrowser::Init");
+    Resize(size.width(), size.height());
 
     QWebSettings *settings = m_page->settings();
     settings->setAttribute(QWebSettings::JavascriptEnabled, true);
@@ -231,7 +233,8 @@ void KavraBrowser::SetGlobalSurface(void *surface)
 
 void KavraBrowser::Resize(int width, int height)
 {
-    m_renderer->resize(width, height);
+    const QSize size = boundedSurfaceSize(width, height, "KavraBrowser::Resize");
+    m_renderer->resize(size.width(), size.height());
 }
 
 void KavraBrowser::Repaint()

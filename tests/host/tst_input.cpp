@@ -7,6 +7,7 @@
 #include <IKavraBrowser.h>
 #include <KavraHTMLControl.h>
 
+#include <QStringList>
 #include <QtTest>
 
 #include <climits>
@@ -52,6 +53,9 @@ private Q_SLOTS:
     void badZoomIsIgnored();
     void extremeInput();
     void linkHover();
+    void pointerDragDropsOnTheTarget_data();
+    void pointerDragDropsOnTheTarget();
+    void pointerDragInAFrame();
 };
 
 void tst_Input::typing_data()
@@ -418,6 +422,118 @@ void tst_Input::linkHover()
             hovers.push_back(call);
     }
     QCOMPARE(hovers, (std::vector<std::string> { "OnLinkHovered(1)", "OnLinkHovered(0)" }));
+}
+
+void tst_Input::pointerDragDropsOnTheTarget_data()
+{
+    // The source's dragstart sets text, the bare one's sets nothing: the
+    // engine then hands Qt no data at all, and the drag still happens. The
+    // target's dragover asks for a move, so a drop there ends as one; a
+    // release where nothing takes the drop, or a press before any release,
+    // ends as none. In every case the page hears dragend once, on the
+    // source, after everything else.
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<bool>("pressAgain");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("with data") << "source"
+                               << "#target" << false << QString()
+                               << QStringList { "dragstart source", "dragenter", "dragover",
+                                      "drop payload", "dragend source move" };
+    QTest::newRow("without data") << "bare"
+                                  << "#target" << false << QString()
+                                  << QStringList { "dragstart bare", "dragenter", "dragover",
+                                         "drop ", "dragend bare move" };
+    QTest::newRow("released outside any target")
+        << "source"
+        << "#image" << false << QString()
+        << QStringList { "dragstart source", "dragend source none" };
+    QTest::newRow("pressed again before a release")
+        << "source"
+        << "#target" << true << QString()
+        << QStringList { "dragstart source", "dragenter", "dragover", "dragend source none" };
+    // A listener the page registers in the capture phase at the window is
+    // the first of the page's to hear dragend: it hears exactly one.
+    QTest::newRow("capture listener on the window")
+        << "source"
+        << "#target" << false
+        << "window.addEventListener('dragend', function (e) {"
+           " note('window heard dragend ' + e.dataTransfer.dropEffect"
+           " + ' trusted ' + e.isTrusted); }, true)"
+        << QStringList { "dragstart source", "dragenter", "dragover", "drop payload",
+               "window heard dragend move trusted false", "dragend source move" };
+    // The guard is the page's to see, not to use: it cannot be replaced,
+    // and without the library's key it neither ends the drag early nor
+    // holds another dragend.
+    QTest::newRow("page calling the guard")
+        << "source"
+        << "#target" << false
+        << "window.__kavraPointerDrag = null;"
+           " document.addEventListener('dragover', function () {"
+           " window.__kavraPointerDrag('guess', 'end', 0, 0, 0, 0, 'copy');"
+           " window.__kavraPointerDrag('guess', 'hold'); })"
+        << QStringList { "dragstart source", "dragenter", "dragover", "drop payload",
+               "dragend source move" };
+}
+
+void tst_Input::pointerDragDropsOnTheTarget()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, release);
+    QFETCH(bool, pressAgain);
+    QFETCH(QString, setup);
+    QFETCH(QStringList, expected);
+    LoadedPage page("reentry/drag.html");
+    QVERIFY(page.loaded);
+    if (!setup.isEmpty())
+        page.js(setup);
+    const QPoint start = page.rectOf('#' + source).center();
+    const QPoint end = page.rectOf(release).center();
+    page.browser->MouseDown(start.x(), start.y(), 0);
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = start + (end - start) * step / 10;
+        page.browser->MouseMove(at.x(), at.y(), 0);
+    }
+    if (pressAgain)
+        page.browser->MouseDown(end.x(), end.y(), 0);
+    page.browser->MouseUp(end.x(), end.y(), 0);
+    QCOMPARE(page.js("log.join()").split(','), expected);
+    // The drop was the page's: the engine did not load the dragged item.
+    QCOMPARE(page.js("location.pathname.split('/').pop()"), QString("drag.html"));
+}
+
+void tst_Input::pointerDragInAFrame()
+{
+    // The frame's own guard holds the engine's dragend there (installed for
+    // a child frame as for the main one), and the library's comes last, at
+    // the pointer in the frame's coordinates: the frame sits 40, 30 into
+    // the page, which is scrolled by 0, 20.
+    LoadedPage page("reentry/drag-frame.html");
+    QVERIFY(page.loaded);
+    page.browser->SetScrollPosition(0, 20);
+    QCOMPARE(page.scrollPosition(), QPoint(0, 20));
+    page.js("frames[0].addEventListener('dragend', function (e) {"
+            " frames[0].note('at ' + e.clientX + ' ' + e.clientY); })");
+    const auto inPage = [&](const QString &id) {
+        const QStringList box = page.js("var r = frames[0].document.getElementById('" + id
+                                        + "').getBoundingClientRect();"
+                                          " [r.left + r.width / 2, r.top + r.height / 2].join()")
+                                    .split(',');
+        return QPoint(box.value(0).toInt(), box.value(1).toInt()) + QPoint(40, 30 - 20);
+    };
+    const QPoint start = inPage("source");
+    const QPoint end = inPage("target");
+    page.browser->MouseDown(start.x(), start.y(), 0);
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = start + (end - start) * step / 10;
+        page.browser->MouseMove(at.x(), at.y(), 0);
+    }
+    page.browser->MouseUp(end.x(), end.y(), 0);
+    const QPoint inFrame = end - QPoint(40, 30 - 20);
+    QCOMPARE(page.js("frames[0].log.join()").split(','),
+        (QStringList { "dragstart source", "dragenter", "dragover", "drop payload",
+            "dragend source move", QString("at %1 %2").arg(inFrame.x()).arg(inFrame.y()) }));
 }
 
 KAVRA_HOST_TEST_MAIN(tst_Input)

@@ -1,14 +1,19 @@
 // How large a surface is and how a host learns it: GetSurfaceSize tells what
 // GetSurfaceData holds, which by default is at most 1280 x 720 whatever the
 // browser's size, and with BrowserManager::SetLargeSurfaces the whole of a
-// full-HD page.
+// full-HD page; and no host size, however wrong, makes a view or a surface
+// beyond 3840 x 2160.
 #include "HostHarness.h"
+#include "MessageCapture.h"
 #include "RecordingListener.h"
 
 #include <Kavra.h>
 
 #include <QImage>
+#include <QStringList>
 #include <QtTest>
+
+#include <climits>
 
 using namespace KAVRA;
 using namespace KAVRA::Test;
@@ -57,6 +62,8 @@ private Q_SLOTS:
     void fullHdBrowserGetsTheWholePage();
     void outgrownSurfaceIsReplaced();
     void nullPointersAreSkipped();
+    void sizesBeyondTheBoundAreClamped_data();
+    void sizesBeyondTheBoundAreClamped();
 };
 
 void tst_LargeSurfaces::defaultKeepsTheRenderHostSize()
@@ -165,6 +172,89 @@ void tst_LargeSurfaces::nullPointersAreSkipped()
     }));
     QCOMPARE(width, 200);
     QCOMPARE(height, 100);
+}
+
+void tst_LargeSurfaces::sizesBeyondTheBoundAreClamped_data()
+{
+    QTest::addColumn<bool>("throughInit");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("view");
+    const struct
+    {
+        const char *name;
+        QSize asked;
+        QSize view;
+    } sizes[] = {
+        { "at the bound", QSize(3840, 2160), QSize(3840, 2160) },
+        { "one wider", QSize(3841, 2160), QSize(3840, 2160) },
+        { "one taller", QSize(3840, 2161), QSize(3840, 2160) },
+        { "only the width clamped", QSize(INT_MAX, 600), QSize(3840, 600) },
+        { "32768 x 32768", QSize(32768, 32768), QSize(3840, 2160) },
+        // Below the bound nothing changes: a view of no size gets no
+        // surface until a later size.
+        { "zero", QSize(0, 0), QSize(0, 0) },
+        { "negative", QSize(-5, -7), QSize(0, 0) },
+    };
+    for (bool throughInit : { true, false }) {
+        for (const auto &size : sizes)
+            QTest::newRow(qPrintable(QString::fromLatin1("%1, %2").arg(
+                QLatin1String(throughInit ? "Init" : "Resize"), QLatin1String(size.name))))
+                << throughInit << size.asked << size.view;
+    }
+}
+
+void tst_LargeSurfaces::sizesBeyondTheBoundAreClamped()
+{
+    QFETCH(bool, throughInit);
+    QFETCH(QSize, asked);
+    QFETCH(QSize, view);
+    HostSession session;
+    session.manager().SetLargeSurfaces(true);
+    MessageCapture messages;
+    IKavraBrowser *browser = throughInit ? session.createBrowser(asked.width(), asked.height())
+                                         : session.createBrowser(320, 240);
+    if (!throughInit)
+        browser->Resize(asked.width(), asked.height());
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(dataUrl("surface/corners.html").c_str());
+
+    QCOMPARE(QSize(browser->GetWidth(), browser->GetHeight()), view);
+    const QStringList warnings = messages.lines(QtWarningMsg).filter("KAVRA: ");
+    if (view == asked.expandedTo(QSize(0, 0))) {
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    } else {
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(throughInit ? "Init" : "Resize")
+                && warnings.first().contains(
+                    QStringLiteral("%1 x %2").arg(view.width()).arg(view.height())),
+            qPrintable(warnings.first()));
+    }
+
+    if (view.isEmpty()) {
+        // As before the bound: no surface at all.
+        bool surface = true;
+        int stride = -1;
+        QVERIFY(session.runUntil([&] {
+            surface = browser->GetSurfaceData();
+            stride = browser->GetSurfaceStride();
+            return listener.count("OnLoadFinished") > 0;
+        }));
+        QVERIFY(!surface);
+        QCOMPARE(stride, 0);
+        return;
+    }
+    // Every row of the surface is read: a buffer smaller than it says
+    // shows in the sanitizer build.
+    QImage image;
+    int stride = 0;
+    QVERIFY(session.runUntil([&] {
+        image = surfaceCopy(browser);
+        stride = browser->GetSurfaceStride();
+        return shows(browser, listener) && image.size() == view
+            && image.pixel(view.width() - 5, view.height() - 5) == Magenta;
+    }));
+    QCOMPARE(stride, view.width() * 4);
 }
 
 KAVRA_HOST_TEST_MAIN(tst_LargeSurfaces)

@@ -4,14 +4,18 @@
 // with a warning or handled; none crashes.
 #include "HostHarness.h"
 #include "RecordingListener.h"
+#include "RenderHost.h"
 
 #include <Kavra.h>
 
+#include <QGraphicsWebView>
 #include <QImageReader>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <climits>
 
 using namespace KAVRA;
@@ -57,6 +61,8 @@ private Q_SLOTS:
     void nullListenerIsRefused();
     void listenerDeletedDuringAWalkIsNotCalled_data();
     void listenerDeletedDuringAWalkIsNotCalled();
+    void deferredDestroyLetsTheWalkFinish_data();
+    void deferredDestroyLetsTheWalkFinish();
     void thumbnailOfAnyBox_data();
     void thumbnailOfAnyBox();
     void emptyInitThenResizePaints_data();
@@ -294,6 +300,99 @@ void tst_Misuse::listenerDeletedDuringAWalkIsNotCalled()
     QCOMPARE(journal.size(), size_t(3));
     QCOMPARE(journal.at(1).substr(0, 2), std::string("C:"));
     QCOMPARE(journal.at(2).substr(0, 2), std::string("D:"));
+}
+
+void tst_Misuse::deferredDestroyLetsTheWalkFinish_data()
+{
+    // One row per way the listeners' answers combine (the first answer of a
+    // file chooser ends its walk at the first listener whatever it does; its
+    // rule is the unit test's). The script's value is what the page got.
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("notify all") << "OnJavaScriptAlert" << QByteArray("alert('a'), 1") << "1";
+    QTest::newRow("first true") << "OnJavaScriptConfirm" << QByteArray("confirm('c')") << "true";
+    QTest::newRow("first accepted")
+        << "OnJavaScriptPrompt" << QByteArray("prompt('p', 'd')") << "from B";
+    QTest::newRow("last answer") << "OnScriptCommand" << QByteArray("kavra.exec2('x')") << "from B";
+    // A repaint over the plugin: each listener hears OnDirty, then its
+    // OnPluginDirty.
+    QTest::newRow("OnDirty and OnPluginDirty")
+        << "OnDirty" << QByteArray("document.body.style.background = 'white', 1") << "1";
+}
+
+void tst_Misuse::deferredDestroyLetsTheWalkFinish()
+{
+    QFETCH(QString, event);
+    QFETCH(QByteArray, script);
+    QFETCH(QString, value);
+    const std::string eventName = event.toStdString();
+    const bool dirty = eventName == "OnDirty";
+
+    // Declared before the session: they outlive the browser.
+    std::vector<std::string> journal;
+    RecordingListener first("A", &journal);
+    RecordingListener second("B", &journal);
+    second.confirmAnswer = true;
+    second.promptAccepts = true;
+    second.promptAnswer = "from B";
+    second.scriptAnswer = "from B";
+    HostSession session;
+    IKavraBrowser *browser = nullptr;
+    const QPointer<QGraphicsWebView> view
+        = webViewCreatedBy([&] { browser = session.createBrowser(); });
+    const std::string page = dataUrl(dirty ? "plugins/dirty.html" : "solid.html");
+    QVERIFY(loadAndWait(session, browser, page));
+    if (dirty)
+        QVERIFY(session.pumpUntil([&] { return browser->GetPluginWidgets().size() == 2; }));
+    settle(session.manager());
+    browser->AddListener(&first);
+    browser->AddListener(&second);
+
+    bool destroyed = false;
+    first.onCall = [&](const std::string &name) {
+        if (name != eventName || destroyed)
+            return;
+        destroyed = true;
+        session.manager().DestroyBrowser(browser, false);
+    };
+    // The browser is still whole for the listeners after the one that gave
+    // it back.
+    std::string urlInside = "not asked";
+    std::string scriptInside = "not asked";
+    second.onCall = [&](const std::string &name) {
+        if (name != eventName || scriptInside != "not asked")
+            return;
+        urlInside = browser->GetURL();
+        scriptInside = browser->ExecuteJavaScript("1 + 1");
+    };
+    const std::string answer = browser->ExecuteJavaScript(script.constData());
+    // Pages paint while the loop runs; it ends the session once the
+    // browser has gone.
+    if (dirty)
+        QVERIFY(session.runUntil([&] { return destroyed && view.isNull(); }));
+    QVERIFY(destroyed);
+
+    QVERIFY2(!second.calls.empty(), "the listener after the one that gave it back heard nothing");
+    std::vector<std::string> expected = { "A:" + first.calls.back(), "B:" + second.calls.back() };
+    if (dirty) {
+        expected = { "A:OnDirty()", "A:OnPluginDirty()", "B:OnDirty()", "B:OnPluginDirty()" };
+        // Recorded from the first OnDirty after the listeners were added.
+        journal.erase(journal.begin(), std::find(journal.begin(), journal.end(), "A:OnDirty()"));
+    } else {
+        QCOMPARE(QString::fromStdString(answer), value);
+    }
+    QCOMPARE(journal, expected);
+    QCOMPARE(urlInside, page);
+    QCOMPARE(scriptInside, std::string("2"));
+
+    // Nothing more once that walk is over; the browser goes on a later pass.
+    if (dirty)
+        return;
+    journal.clear();
+    QVERIFY(session.pumpUntil([&] { return view.isNull(); }));
+    settle(session.manager());
+    QVERIFY2(journal.empty(), journal.front().c_str());
 }
 
 void tst_Misuse::thumbnailOfAnyBox_data()

@@ -85,7 +85,13 @@ void tst_Reentrancy::hostCallInsideCallback()
         [&] { return row.step([&] { return target.settled(hostCall); }); }, 30000);
 
     const bool endsBrowser = ReentryBrowser::endsBrowser(hostCall);
-    row.verify(event, hostCall, endsBrowser || hostCall == HostCall::RemoveSelf);
+    // Given back for later, the browser lets the walk in progress finish:
+    // the listener still hears the OnPluginDirty of its OnDirty, and nothing
+    // after it.
+    const bool walkGoesOn = hostCall == HostCall::DestroyDeferred && eventName == "OnDirty";
+    row.verify(event, hostCall, !walkGoesOn && (endsBrowser || hostCall == HostCall::RemoveSelf));
+    if (walkGoesOn)
+        QCOMPARE(row.heardAfterCall(listener.calls), std::string("OnPluginDirty() "));
     const std::string heard = row.heardAfterCall(events.calls);
     QVERIFY2(
         !endsBrowser || heard.empty(), ("the handler heard after that call: " + heard).c_str());

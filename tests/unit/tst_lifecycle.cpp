@@ -39,6 +39,7 @@ private Q_SLOTS:
     void disposedObjectGoneBeforeIsLeftAlone();
     void deletionInsideAnEngineLoop_data();
     void deletionInsideAnEngineLoop();
+    void leaveEndsOnceTheLastScopeCloses();
 };
 
 void tst_Lifecycle::engineCallWaitsWhileTheOwnerIsBusy()
@@ -238,6 +239,41 @@ void tst_Lifecycle::deletionInsideAnEngineLoop()
     pass();
     QVERIFY(openerGone);
     QVERIFY(ran);
+}
+
+void tst_Lifecycle::leaveEndsOnceTheLastScopeCloses()
+{
+    Lifecycle idle;
+    int idleEnds = 0;
+    idle.leave([&] { ++idleEnds; });
+    QCOMPARE(idleEnds, 1);
+    QVERIFY(idle.leaving());
+
+    Lifecycle owner, other;
+    int ends = 0;
+    bool deleted = false;
+    {
+        const Lifecycle::Scope outer(&owner);
+        {
+            const Lifecycle::Scope inner(&owner);
+            owner.leave([&] { ++ends; });
+            QVERIFY(owner.leaving());
+            owner.dispose([&] { deleted = true; }, true);
+        }
+        QCOMPARE(ends, 0);
+        // Another object's scopes do not count.
+        {
+            const Lifecycle::Scope elsewhere(&other);
+        }
+        QCOMPARE(ends, 0);
+    }
+    QCOMPARE(ends, 1);
+    // The deletion still waits for a later pass.
+    QVERIFY(!deleted);
+    pass();
+    pass();
+    QVERIFY(deleted);
+    QCOMPARE(ends, 1);
 }
 
 KAVRA_UNIT_TEST_MAIN(tst_Lifecycle)

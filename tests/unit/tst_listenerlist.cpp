@@ -18,6 +18,8 @@ private Q_SLOTS:
     void removedDuringWalkIsNotCalledLaterInIt();
     void nullIsRefused();
     void endedOwnerStopsTheWalk();
+    void ownerGivenBackFinishesTheWalk_data();
+    void ownerGivenBackFinishesTheWalk();
     void untilFalse();
     void lastAnswer();
     void firstTrue_data();
@@ -142,6 +144,98 @@ void tst_ListenerList::endedOwnerStopsTheWalk()
     QCOMPARE(b.count("OnLoadStarted"), 0);
     list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
     QCOMPARE(a.count("OnLoadStarted"), 1);
+}
+
+void tst_ListenerList::ownerGivenBackFinishesTheWalk_data()
+{
+    QTest::addColumn<QString>("walk");
+    for (const char *walk :
+        { "notifyAll", "untilFalse", "lastAnswer", "firstAnswer", "firstTrue", "firstAccepted" })
+        QTest::newRow(walk) << QString::fromLatin1(walk);
+}
+
+void tst_ListenerList::ownerGivenBackFinishesTheWalk()
+{
+    QFETCH(QString, walk);
+    std::vector<std::string> journal;
+    Lifecycle owner;
+    RecordingListener a("a", &journal), b("b", &journal);
+    ListenerList<IKavraBrowserListener> list(&owner);
+    list.add(&a);
+    list.add(&b);
+    // Answers that let the walk go on past a, and that end it at b.
+    a.downloadAnswer = true;
+    a.scriptAnswer = "from a";
+    a.chooseFileAnswer = "a.txt";
+    b.scriptAnswer = "from b";
+    b.confirmAnswer = true;
+    b.promptAnswer = "from b";
+    b.promptAccepts = true;
+
+    // Nothing new starts once the owner is given back: a walk begun from
+    // inside the walk in progress reaches nobody.
+    const auto nestedWalk
+        = [&] { list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); }); };
+    bool lastRan = false;
+    bool lastRanDuringB = false;
+    a.onCall = [&](const std::string &name) {
+        if (name != "OnLoadStarted")
+            owner.leave([&] { lastRan = true; });
+    };
+    b.onCall = [&](const std::string &name) {
+        if (name == "OnLoadStarted")
+            return;
+        lastRanDuringB = lastRan;
+        nestedWalk();
+    };
+
+    std::string answer = "none";
+    bool answered = false;
+    if (walk == QLatin1String("notifyAll")) {
+        list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadFinished(true); });
+    } else if (walk == QLatin1String("untilFalse")) {
+        list.untilFalse([](IKavraBrowserListener *l) { return l->OnDownloadRequested(); });
+    } else if (walk == QLatin1String("lastAnswer")) {
+        answer = list.lastAnswer([](IKavraBrowserListener *l) { return l->OnScriptCommand("x"); });
+    } else if (walk == QLatin1String("firstAnswer")) {
+        answered = list.firstAnswer(
+            [](IKavraBrowserListener *l) { return l->OnChooseFile("old"); }, answer);
+    } else if (walk == QLatin1String("firstTrue")) {
+        answered
+            = list.firstTrue([](IKavraBrowserListener *l) { return l->OnJavaScriptConfirm("x"); });
+    } else {
+        answered = list.firstAccepted(
+            [](IKavraBrowserListener *l, bool &accept) {
+                return l->OnJavaScriptPrompt("x", "d", accept);
+            },
+            answer);
+    }
+
+    QVERIFY(lastRan);
+    QVERIFY2(!lastRanDuringB, "the owner ended before the walk in progress was over");
+    QVERIFY(owner.leaving());
+    if (walk == QLatin1String("firstAnswer")) {
+        // The first answer ends the walk, whoever gave it: a's counts.
+        QCOMPARE(journal.size(), size_t(1));
+        QVERIFY(answered);
+        QCOMPARE(answer, std::string("a.txt"));
+    } else {
+        QCOMPARE(journal.size(), size_t(2));
+        QCOMPARE(journal.at(0).substr(0, 2), std::string("a:"));
+        QCOMPARE(journal.at(1).substr(0, 2), std::string("b:"));
+        if (walk == QLatin1String("lastAnswer"))
+            QCOMPARE(answer, std::string("from b"));
+        if (walk == QLatin1String("firstTrue"))
+            QVERIFY(answered);
+        if (walk == QLatin1String("firstAccepted")) {
+            QVERIFY(answered);
+            QCOMPARE(answer, std::string("from b"));
+        }
+    }
+    // And nothing after it.
+    journal.clear();
+    list.notifyAll([](IKavraBrowserListener *l) { l->OnLoadFinished(true); });
+    QVERIFY(journal.empty());
 }
 
 void tst_ListenerList::untilFalse()

@@ -43,8 +43,14 @@ WebPage::WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options)
     setPluginFactory(new PluginDetector(this));
     ScriptWatchdog::addPage(this);
     // Cleared for each new document of the frame, before its first script.
-    connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
-        [this] { m_hooks->mainDocumentCreated(); });
+    connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, [this] {
+        m_pointerDrag.guardFrame(mainFrame());
+        m_hooks->mainDocumentCreated();
+    });
+    connect(this, &QWebPage::frameCreated, this, [this](QWebFrame *frame) {
+        connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this,
+            [this, frame] { m_pointerDrag.guardFrame(frame); });
+    });
 }
 
 WebPage::~WebPage()

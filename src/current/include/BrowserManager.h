@@ -76,7 +76,13 @@ public:
     /// warning. From inside a callback, either form defers the deletion
     /// until every callback in progress has returned: it completes on a
     /// later pass, never the one in progress, nor a pass pumped from inside
-    /// a callback.
+    /// a callback. The deferred form (false) from inside one of the
+    /// browser's own listener calls lets the walk in progress finish: the
+    /// listeners after the caller still hear that event (and a listener its
+    /// OnPluginDirty after its OnDirty), and until the walk is over the
+    /// browser is whole for them to use; no new event reaches anyone. The
+    /// immediate form ends the walk at once. A listener that the host
+    /// deletes meanwhile must be removed first (RemoveListener).
     void DestroyBrowser(IKavraBrowser *browser, bool immediate);
     /// One non-blocking pass over pending events (network, timers, deferred
     /// deletions, OnDirty notifications); returns at once when nothing is
@@ -117,7 +123,9 @@ public:
     /// gets a 1920 x 1080 surface with the whole page; a browser resized
     /// beyond its surface gets a new, larger one at its next paint (its
     /// GetSurfaceData address then changes). Each pixel costs 4 bytes per
-    /// browser. Switch it on before creating browsers, or at any time to
+    /// browser. No surface and no render host grows beyond 3840 x 2160
+    /// pixels: IKavraBrowser::Init and IKavraBrowser::Resize clamp larger
+    /// sizes (see Resize). Switch it on before creating browsers, or at any time to
     /// let the existing ones grow; switching it off stops further growth
     /// and keeps the render host and the surfaces at the size they reached.
     /// Safe inside callbacks.

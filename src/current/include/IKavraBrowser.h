@@ -47,7 +47,8 @@ public:
     /// exception: the host may delete it with delete.
     virtual ~IKavraBrowser() { }
 
-    /// Sizes the view to width x height pixels and configures the page:
+    /// Sizes the view to width x height pixels (at most 3840 x 2160, as
+    /// Resize says) and configures the page:
     /// scripts, plugins, local storage and offline databases on. cookieFile
     /// (may be null, which keeps the manager's shared jar) names a cookie
     /// file of this browser's own; localStoragePath (may be null) is where
@@ -108,7 +109,12 @@ public:
     virtual void SetUserAgent(const char *userAgent) = 0;
     /// Resizes the view (and the page's viewport) to width x height pixels.
     /// The surface keeps the size of its first paint (see GetSurfaceData).
-    /// Safe inside callbacks.
+    /// A view is at most 3840 x 2160 pixels, the largest a television shows:
+    /// a wider or taller size is clamped, each side on its own (32768 x 32768
+    /// gives 3840 x 2160, 4000 x 1000 gives 3840 x 1000), with a warning
+    /// through Qt's warning channel, so that a wrong size cannot exhaust
+    /// memory; GetWidth and GetHeight then report the clamped size. Safe
+    /// inside callbacks.
     virtual void Resize(int width, int height) = 0;
     /// Gives this browser a disk cache in directory (a folder path), holding
     /// at most maxSizeMB megabytes (negative: 200 MB). Browsers naming the

@@ -21,8 +21,10 @@ class KavraPluginWidget;
 /// this browser or another (the operations' own notes say what waits for a
 /// later event pass): add or remove listeners, navigate, pump events, close
 /// or destroy the browser, shut the manager down. Once the browser is
-/// closed, given back or shut down, nobody hears anything more from it, not
-/// even the rest of the walk in progress. Handles passed by const reference
+/// closed, given back at once or shut down, nobody hears anything more from
+/// it, not even the rest of the walk in progress; given back with the
+/// deferred BrowserManager::DestroyBrowser, it finishes the walk in progress
+/// and then says nothing more. Handles passed by const reference
 /// are valid during the call; copy one to keep it.
 class IKavraBrowserListener
 {

@@ -30,7 +30,7 @@ public:
     virtual ~IKavraBrowser() { }
 
     /// Call once, first. Sizes the view and its surface to width x height
-    /// pixels (as Resize does, which also paints once). cookieFile (may be
+    /// pixels (as Resize does, which also paints once, and with its bound). cookieFile (may be
     /// null) names a cookie file of this browser's own instead of the shared
     /// jar; scriptObject offers window.kavra to page scripts. Several
     /// writers of one cookie file (browsers, processes) merge their saves
@@ -70,6 +70,10 @@ public:
     /// surface grows when it is too narrow or too low and never shrinks, so
     /// it may be larger than the view; with a host surface it always takes
     /// exactly the new size. The surface's address may change: read it again.
+    /// A view is at most 3840 x 2160 pixels: a wider or taller size (Init's
+    /// too) is clamped, each side on its own, with a warning through Qt's
+    /// warning channel, so that a wrong size cannot exhaust memory; a host
+    /// surface is then laid out at the clamped size.
     virtual void Resize(int width, int height) = 0;
     /// Gives this browser a disk cache in directory of at most maxSizeMB
     /// megabytes (200 when negative; 0 stores nothing), shared with every

@@ -2,7 +2,7 @@
 // an off-screen browser has no platform drag to offer, so no move may enter
 // Qt's nested drag loop (which waits for the real pointer and never returns
 // for a host that feeds its own), and the page's own drag and drop still
-// works from the host's pointer events.
+// works from the host's pointer events, dragend last.
 #include "HostHarness.h"
 #include "LoadedPage.h"
 
@@ -117,11 +117,11 @@ void tst_PointerDrag::pageDragAndDropFromPointerEvents()
     const QStringList log = page.js("log.join()").split(',');
     QVERIFY2(!nested,
         qPrintable("the drag entered the platform's drag loop; the page saw: " + log.join(' ')));
-    QVERIFY2(log.contains("dragstart source") && log.contains("dragover")
-            && log.contains("drop payload"),
-        qPrintable(log.join(' ')));
-    QVERIFY(log.indexOf("dragstart source") < log.indexOf("dragover"));
-    QVERIFY(log.indexOf("dragover") < log.indexOf("drop payload"));
+    // Here the engine's dragend comes out of a drag loop that ran: it is
+    // held all the same, and the page's comes last.
+    QCOMPARE(log,
+        (QStringList {
+            "dragstart source", "dragenter", "dragover", "drop payload", "dragend source move" }));
 }
 
 KAVRA_HOST_TEST_MAIN(tst_PointerDrag)

@@ -8,6 +8,8 @@
 
 #include <Kavra.h>
 
+#include <QSize>
+#include <QStringList>
 #include <QtTest>
 
 #include <climits>
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void repaintTrackingOffStillScrolls();
     void scrollMovesKeptRowsAndRendersTheStrip();
     void resizeKeepsALargeEnoughSurface();
+    void sizesBeyondTheBoundAreClamped_data();
+    void sizesBeyondTheBoundAreClamped();
     void paintsIntoTheHostsMemory();
     void nullHostSurface();
     void repaintNotifiesEachListenerWithItsPlugins();
@@ -241,6 +245,69 @@ void tst_LegacyRendering::resizeKeepsALargeEnoughSurface()
     }
     page.browser->Resize(800, 600);
     QCOMPARE(pixel(page.browser, 799, 599), Solid);
+}
+
+void tst_LegacyRendering::sizesBeyondTheBoundAreClamped_data()
+{
+    QTest::addColumn<bool>("throughInit");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("view");
+    const struct
+    {
+        const char *name;
+        QSize asked;
+        QSize view;
+    } sizes[] = {
+        { "at the bound", QSize(3840, 2160), QSize(3840, 2160) },
+        { "one wider", QSize(3841, 2160), QSize(3840, 2160) },
+        { "one taller", QSize(3840, 2161), QSize(3840, 2160) },
+        { "only the width clamped", QSize(INT_MAX, 600), QSize(3840, 600) },
+        { "32768 x 32768", QSize(32768, 32768), QSize(3840, 2160) },
+        { "zero", QSize(0, 0), QSize(0, 0) },
+        { "negative", QSize(-5, -7), QSize(0, 0) },
+    };
+    for (bool throughInit : { true, false }) {
+        for (const auto &size : sizes)
+            QTest::newRow(qPrintable(QString::fromLatin1("%1, %2").arg(
+                QLatin1String(throughInit ? "Init" : "Resize"), QLatin1String(size.name))))
+                << throughInit << size.asked << size.view;
+    }
+}
+
+void tst_LegacyRendering::sizesBeyondTheBoundAreClamped()
+{
+    QFETCH(bool, throughInit);
+    QFETCH(QSize, asked);
+    QFETCH(QSize, view);
+    MessageCapture messages;
+    // Init's size is the one asked; Resize's comes after a 320 x 240 Init,
+    // whose surface stays when the view is given no size.
+    PaintedPage page(
+        "solid.html", throughInit ? asked.width() : 320, throughInit ? asked.height() : 240);
+    QVERIFY(page.loaded);
+    if (!throughInit)
+        page.browser->Resize(asked.width(), asked.height());
+
+    int width = -1;
+    int height = -1;
+    page.browser->GetScrollPosition(nullptr, nullptr, &width, &height);
+    QCOMPARE(QSize(width, height), view);
+    const QStringList warnings = messages.lines(QtWarningMsg).filter("KAVRA: ");
+    if (view == asked.expandedTo(QSize(0, 0))) {
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    } else {
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(throughInit ? "Init" : "Resize"),
+            qPrintable(warnings.first()));
+    }
+    if (view.isEmpty()) {
+        QCOMPARE(page.browser->GetSurfaceStride(), throughInit ? 0 : 320 * 4);
+        return;
+    }
+    QCOMPARE(page.browser->GetSurfaceStride(), view.width() * 4);
+    // The surface holds the whole view: its last pixel was painted (a
+    // smaller buffer shows in the sanitizer build).
+    QCOMPARE(pixel(page.browser, view.width() - 1, view.height() - 1), Solid);
 }
 
 void tst_LegacyRendering::paintsIntoTheHostsMemory()

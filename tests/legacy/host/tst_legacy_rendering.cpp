@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace KAVRA;
@@ -282,8 +283,13 @@ void tst_LegacyRendering::sizesBeyondTheBoundAreClamped()
     MessageCapture messages;
     // Init's size is the one asked; Resize's comes after a 320 x 240 Init,
     // whose surface stays when the view is given no size.
-    PaintedPage page(
-        "solid.html", throughInit ? asked.width() : 320, throughInit ? asked.height() : 240);
+    // A view of no size never paints: its load is what is waited for.
+    const int initWidth = throughInit ? asked.width() : 320;
+    const int initHeight = throughInit ? asked.height() : 240;
+    std::unique_ptr<LoadedPage> holder(throughInit && view.isEmpty()
+            ? new LoadedPage("solid.html", initWidth, initHeight)
+            : new PaintedPage("solid.html", initWidth, initHeight));
+    LoadedPage &page = *holder;
     QVERIFY(page.loaded);
     if (!throughInit)
         page.browser->Resize(asked.width(), asked.height());
@@ -307,7 +313,8 @@ void tst_LegacyRendering::sizesBeyondTheBoundAreClamped()
     QCOMPARE(page.browser->GetSurfaceStride(), view.width() * 4);
     // The surface holds the whole view: its last pixel was painted (a
     // smaller buffer shows in the sanitizer build).
-    QCOMPARE(pixel(page.browser, view.width() - 1, view.height() - 1), Solid);
+    QVERIFY(page.session.pumpUntil(
+        [&] { return pixel(page.browser, view.width() - 1, view.height() - 1) == Solid; }));
 }
 
 void tst_LegacyRendering::paintsIntoTheHostsMemory()

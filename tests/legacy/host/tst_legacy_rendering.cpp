@@ -5,6 +5,7 @@
 #include "LoadedPage.h"
 #include "MessageCapture.h"
 #include "RecordingListener.h"
+#include "SurfaceBoundRows.h"
 
 #include <Kavra.h>
 
@@ -250,29 +251,7 @@ void tst_LegacyRendering::resizeKeepsALargeEnoughSurface()
 
 void tst_LegacyRendering::sizesBeyondTheBoundAreClamped_data()
 {
-    QTest::addColumn<bool>("throughInit");
-    QTest::addColumn<QSize>("asked");
-    QTest::addColumn<QSize>("view");
-    const struct
-    {
-        const char *name;
-        QSize asked;
-        QSize view;
-    } sizes[] = {
-        { "at the bound", QSize(3840, 2160), QSize(3840, 2160) },
-        { "one wider", QSize(3841, 2160), QSize(3840, 2160) },
-        { "one taller", QSize(3840, 2161), QSize(3840, 2160) },
-        { "only the width clamped", QSize(INT_MAX, 600), QSize(3840, 600) },
-        { "32768 x 32768", QSize(32768, 32768), QSize(3840, 2160) },
-        { "zero", QSize(0, 0), QSize(0, 0) },
-        { "negative", QSize(-5, -7), QSize(0, 0) },
-    };
-    for (bool throughInit : { true, false }) {
-        for (const auto &size : sizes)
-            QTest::newRow(qPrintable(QString::fromLatin1("%1, %2").arg(
-                QLatin1String(throughInit ? "Init" : "Resize"), QLatin1String(size.name))))
-                << throughInit << size.asked << size.view;
-    }
+    addSurfaceBoundRows();
 }
 
 void tst_LegacyRendering::sizesBeyondTheBoundAreClamped()

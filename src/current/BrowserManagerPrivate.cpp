@@ -1,9 +1,9 @@
-#include "BrowserManagerPrivate.h"
+#include "current/BrowserManagerPrivate.h"
 
-#include "KavraBrowserQt.h"
-#include "network/CookieJar.h"
-#include "render/KavraWebView.h"
-#include "render/KavraWidget.h"
+#include "core/network/CookieJar.h"
+#include "current/KavraBrowserQt.h"
+#include "current/render/KavraWebView.h"
+#include "current/render/KavraWidget.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -2,7 +2,7 @@
 #define KAVRA_INSPECTORBROWSER_H
 
 #include "IKavraBrowser.h"
-#include "page/PageInspector.h"
+#include "engines/qtwebkit/PageInspector.h"
 
 #include <QObject>
 

@@ -1,13 +1,13 @@
 #ifndef KAVRA_KAVRABROWSERQT_H
 #define KAVRA_KAVRABROWSERQT_H
 
-#include "BrowserPageHooks.h"
-#include "EventHandlerSlot.h"
 #include "IKavraBrowser.h"
 #include "IKavraBrowserEvents.h"
-#include "Lifecycle.h"
-#include "ListenerList.h"
-#include "page/SelectPopups.h"
+#include "core/EventHandlerSlot.h"
+#include "core/Lifecycle.h"
+#include "core/ListenerList.h"
+#include "current/BrowserPageHooks.h"
+#include "engines/qtwebkit/SelectPopups.h"
 
 #include <QNetworkRequest>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "KavraHTMLControl.h"
 
-#include "StringBridge.h"
-#include "page/KavraHTMLControlPrivate.h"
-#include "page/SharedRecord.h"
+#include "core/StringBridge.h"
+#include "core/page/SharedRecord.h"
+#include "engines/qtwebkit/KavraHTMLControlPrivate.h"
 
 namespace KAVRA {
 

@@ -1,9 +1,9 @@
 #include "KavraPluginWidget.h"
 
-#include "KavraBrowserQt.h"
-#include "StringBridge.h"
-#include "page/KavraPluginWidgetPrivate.h"
-#include "page/SharedRecord.h"
+#include "core/StringBridge.h"
+#include "core/page/SharedRecord.h"
+#include "current/KavraBrowserQt.h"
+#include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
 
 #include <QWebElement>
 

@@ -1,13 +1,13 @@
 #include "BrowserManager.h"
 
-#include "BrowserManagerPrivate.h"
-#include "BrowserTimerQT.h"
-#include "KavraBrowserQt.h"
-#include "manager/ManagerServices.h"
-#include "network/CookieJar.h"
-#include "network/NetworkAccessManager.h"
-#include "page/WebPage.h"
-#include "render/KavraStyle.h"
+#include "common/BrowserTimerQT.h"
+#include "core/manager/ManagerServices.h"
+#include "core/network/CookieJar.h"
+#include "core/render/KavraStyle.h"
+#include "engines/qtwebkit/WebPage.h"
+#include "legacy/BrowserManagerPrivate.h"
+#include "legacy/KavraBrowserQt.h"
+#include "legacy/network/NetworkAccessManager.h"
 
 #include <QApplication>
 #include <QNetworkDiskCache>

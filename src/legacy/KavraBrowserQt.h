@@ -2,10 +2,10 @@
 #define KAVRA_KAVRABROWSERQT_H
 
 #include "IKavraBrowser.h"
-#include "LegacyPageHooks.h"
-#include "Lifecycle.h"
-#include "ListenerList.h"
-#include "WidgetRenderer.h"
+#include "core/Lifecycle.h"
+#include "core/ListenerList.h"
+#include "legacy/LegacyPageHooks.h"
+#include "legacy/WidgetRenderer.h"
 
 #include <QNetworkRequest>
 #include <QObject>

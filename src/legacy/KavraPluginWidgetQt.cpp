@@ -1,11 +1,11 @@
 #include "KavraPluginWidget.h"
 
-#include "KavraBrowserQt.h"
-#include "NotImplemented.h"
-#include "StringBridge.h"
-#include "page/EngineAdditions.h"
-#include "page/KavraPluginWidgetPrivate.h"
-#include "page/SharedRecord.h"
+#include "core/StringBridge.h"
+#include "core/page/SharedRecord.h"
+#include "engines/qtwebkit/EngineAdditions.h"
+#include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
+#include "legacy/KavraBrowserQt.h"
+#include "legacy/NotImplemented.h"
 
 namespace KAVRA {
 

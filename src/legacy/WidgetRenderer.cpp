@@ -1,7 +1,7 @@
-#include "WidgetRenderer.h"
+#include "legacy/WidgetRenderer.h"
 
-#include "Lifecycle.h"
-#include "RepaintCollector.h"
+#include "core/Lifecycle.h"
+#include "legacy/RepaintCollector.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "RepaintCollector.h"
+#include "legacy/RepaintCollector.h"
 
 #include "UnitTestMain.h"
 

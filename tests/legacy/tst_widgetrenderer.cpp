@@ -1,5 +1,5 @@
-#include "RepaintCollector.h"
-#include "WidgetRenderer.h"
+#include "legacy/RepaintCollector.h"
+#include "legacy/WidgetRenderer.h"
 
 #include "QuietPeriod.h"
 #include "UnitTestMain.h"

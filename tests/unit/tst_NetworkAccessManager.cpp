@@ -1,6 +1,6 @@
 // The shaping of each reply and the diagnostic lines, driven against the
 // loopback test server.
-#include "network/NetworkAccessManager.h"
+#include "current/network/NetworkAccessManager.h"
 
 #include "StderrCapture.h"
 #include "TestServer.h"

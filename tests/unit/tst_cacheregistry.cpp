@@ -1,5 +1,5 @@
-#include "network/CacheRegistry.h"
-#include "network/CacheWrapper.h"
+#include "core/network/CacheRegistry.h"
+#include "core/network/CacheWrapper.h"
 
 #include "UnitTestMain.h"
 

@@ -1,6 +1,6 @@
-#include "network/CookieFileLock.h"
-#include "network/CookieFileSync.h"
-#include "network/CookieJar.h"
+#include "core/network/CookieFileLock.h"
+#include "core/network/CookieFileSync.h"
+#include "core/network/CookieJar.h"
 
 #include "QuietPeriod.h"
 #include "UnitTestMain.h"

@@ -1,4 +1,4 @@
-#include "network/CookieTree.h"
+#include "core/network/CookieTree.h"
 
 #include "UnitTestMain.h"
 

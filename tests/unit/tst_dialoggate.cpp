@@ -1,4 +1,4 @@
-#include "page/DialogGate.h"
+#include "core/page/DialogGate.h"
 
 #include "UnitTestMain.h"
 

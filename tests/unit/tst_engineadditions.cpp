@@ -1,5 +1,5 @@
-#include "page/EngineAdditions.h"
-#include "page/FrameAdditions.h"
+#include "engines/qtwebkit/EngineAdditions.h"
+#include "engines/qtwebkit/FrameAdditions.h"
 
 #include "MessageCapture.h"
 #include "UnitTestMain.h"

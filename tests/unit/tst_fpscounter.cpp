@@ -1,4 +1,4 @@
-#include "render/FpsCounter.h"
+#include "current/render/FpsCounter.h"
 
 #include "UnitTestMain.h"
 

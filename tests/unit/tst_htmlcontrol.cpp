@@ -1,7 +1,7 @@
 #include "UnitTestMain.h"
 
 #include "KavraHTMLControl.h"
-#include "page/KavraHTMLControlPrivate.h"
+#include "engines/qtwebkit/KavraHTMLControlPrivate.h"
 
 #include <QWebFrame>
 #include <QWebPage>

@@ -1,4 +1,4 @@
-#include "render/KavraStyle.h"
+#include "core/render/KavraStyle.h"
 
 #include "UnitTestMain.h"
 

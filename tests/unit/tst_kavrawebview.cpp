@@ -1,4 +1,4 @@
-#include "render/KavraWebView.h"
+#include "current/render/KavraWebView.h"
 
 #include "UnitTestMain.h"
 

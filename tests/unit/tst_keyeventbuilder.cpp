@@ -1,6 +1,6 @@
 #include "UnitTestMain.h"
 
-#include "render/KeyEventBuilder.h"
+#include "core/render/KeyEventBuilder.h"
 
 using KAVRA::KeyEventBuilder;
 

@@ -1,4 +1,4 @@
-#include "ListenerList.h"
+#include "core/ListenerList.h"
 
 #include "RecordingListener.h"
 #include "UnitTestMain.h"

@@ -1,12 +1,12 @@
 // The Qt meta-objects of the library's classes: class names and the order of
 // signals and slots, which code connecting by name relies on.
-#include "BrowserManagerPrivate.h"
-#include "InspectorBrowser.h"
-#include "KavraBrowserQt.h"
-#include "KavraJavaScriptObject.h"
-#include "network/CookieJar.h"
-#include "network/NetworkAccessManager.h"
-#include "network/NetworkCookieJar.h"
+#include "core/network/CookieJar.h"
+#include "core/network/NetworkCookieJar.h"
+#include "current/BrowserManagerPrivate.h"
+#include "current/InspectorBrowser.h"
+#include "current/KavraBrowserQt.h"
+#include "current/KavraJavaScriptObject.h"
+#include "current/network/NetworkAccessManager.h"
 
 #include "OwnMethods.h"
 #include "UnitTestMain.h"

@@ -1,5 +1,5 @@
-#include "network/CookieTree.h"
-#include "network/NetworkCookieJar.h"
+#include "core/network/CookieTree.h"
+#include "core/network/NetworkCookieJar.h"
 
 #include "UnitTestMain.h"
 

@@ -1,6 +1,6 @@
-#include "BrowserPageHooks.h"
-#include "page/NewWindowCatcher.h"
-#include "page/WebPage.h"
+#include "current/BrowserPageHooks.h"
+#include "engines/qtwebkit/NewWindowCatcher.h"
+#include "engines/qtwebkit/WebPage.h"
 
 #include "UnitTestMain.h"
 

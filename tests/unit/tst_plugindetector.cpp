@@ -1,5 +1,5 @@
-#include "page/FrameAdditions.h"
-#include "page/PluginDetector.h"
+#include "engines/qtwebkit/FrameAdditions.h"
+#include "engines/qtwebkit/PluginDetector.h"
 
 #include "UnitTestMain.h"
 

@@ -1,4 +1,4 @@
-#include "NetworkRequests.h"
+#include "core/network/NetworkRequests.h"
 
 #include <QCoreApplication>
 #include <QNetworkReply>

@@ -1,6 +1,6 @@
-#include "FpsCounter.h"
+#include "current/render/FpsCounter.h"
 
-#include "platform/PlatformServices.h"
+#include "core/platform/PlatformServices.h"
 
 #include <QDateTime>
 

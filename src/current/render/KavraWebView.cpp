@@ -1,6 +1,6 @@
-#include "KavraWebView.h"
+#include "current/render/KavraWebView.h"
 
-#include "FpsCounter.h"
+#include "current/render/FpsCounter.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>

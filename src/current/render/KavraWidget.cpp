@@ -1,4 +1,4 @@
-#include "KavraWidget.h"
+#include "current/render/KavraWidget.h"
 
 namespace KAVRA {
 

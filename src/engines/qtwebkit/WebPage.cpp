@@ -1,10 +1,10 @@
-#include "WebPage.h"
+#include "engines/qtwebkit/WebPage.h"
 
-#include "NewWindowCatcher.h"
-#include "PageHooks.h"
-#include "PluginDetector.h"
-#include "ScriptWatchdog.h"
-#include "network/NetworkRequests.h"
+#include "core/network/NetworkRequests.h"
+#include "engines/qtwebkit/NewWindowCatcher.h"
+#include "engines/qtwebkit/PageHooks.h"
+#include "engines/qtwebkit/PluginDetector.h"
+#include "engines/qtwebkit/ScriptWatchdog.h"
 
 #include <QEvent>
 #include <QNetworkReply>

@@ -1,7 +1,7 @@
 #ifndef KAVRA_WEBPAGE_H
 #define KAVRA_WEBPAGE_H
 
-#include "PointerDrag.h"
+#include "engines/qtwebkit/PointerDrag.h"
 
 #include <QPointer>
 #include <QUrl>

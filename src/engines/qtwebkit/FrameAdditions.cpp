@@ -1,4 +1,4 @@
-#include "FrameAdditions.h"
+#include "engines/qtwebkit/FrameAdditions.h"
 
 #include <QWebFrame>
 

@@ -1,4 +1,4 @@
-#include "KavraHTMLControlPrivate.h"
+#include "engines/qtwebkit/KavraHTMLControlPrivate.h"
 
 #include <QTransform>
 #include <QVariant>

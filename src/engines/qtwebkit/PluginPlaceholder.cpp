@@ -1,4 +1,4 @@
-#include "PluginPlaceholder.h"
+#include "engines/qtwebkit/PluginPlaceholder.h"
 
 namespace KAVRA {
 

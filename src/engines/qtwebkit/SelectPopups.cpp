@@ -3,7 +3,7 @@
 // this file touches the plugin's objects (qobject_cast and plain calls, never
 // dynamic_cast or typeid); the rest of the library reaches them through the
 // functions of SelectPopups.h.
-#include "SelectPopups.h"
+#include "engines/qtwebkit/SelectPopups.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,12 +1,12 @@
-#include "PageOperations.h"
+#include "engines/qtwebkit/PageOperations.h"
 
-#include "FrameAdditions.h"
-#include "KavraHTMLControlPrivate.h"
-#include "ScriptWatchdog.h"
-#include "WebPage.h"
-#include "network/CacheRegistry.h"
-#include "network/CacheWrapper.h"
-#include "network/CookieJar.h"
+#include "core/network/CacheRegistry.h"
+#include "core/network/CacheWrapper.h"
+#include "core/network/CookieJar.h"
+#include "engines/qtwebkit/FrameAdditions.h"
+#include "engines/qtwebkit/KavraHTMLControlPrivate.h"
+#include "engines/qtwebkit/ScriptWatchdog.h"
+#include "engines/qtwebkit/WebPage.h"
 
 #include <QDateTime>
 #include <QInputMethodEvent>

@@ -1,4 +1,4 @@
-#include "PageInspector.h"
+#include "engines/qtwebkit/PageInspector.h"
 
 #include <QWebInspector>
 #include <QWebPage>

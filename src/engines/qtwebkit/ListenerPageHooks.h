@@ -1,11 +1,11 @@
 #ifndef KAVRA_LISTENERPAGEHOOKS_H
 #define KAVRA_LISTENERPAGEHOOKS_H
 
-#include "ListenerList.h"
-#include "StringBridge.h"
-#include "page/DialogGate.h"
-#include "page/PageHooks.h"
-#include "page/ScriptWatchdog.h"
+#include "core/ListenerList.h"
+#include "core/StringBridge.h"
+#include "core/page/DialogGate.h"
+#include "engines/qtwebkit/PageHooks.h"
+#include "engines/qtwebkit/ScriptWatchdog.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "EngineAdditions.h"
+#include "engines/qtwebkit/EngineAdditions.h"
 
-#include "ScriptWatchdog.h"
+#include "engines/qtwebkit/ScriptWatchdog.h"
 
 #include <QCoreApplication>
 #include <QWebElement>

@@ -4,7 +4,7 @@
 #ifndef KAVRA_PAGEOPERATIONS_H
 #define KAVRA_PAGEOPERATIONS_H
 
-#include "render/KeyEventBuilder.h"
+#include "core/render/KeyEventBuilder.h"
 
 #include <QByteArray>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "PointerDrag.h"
+#include "engines/qtwebkit/PointerDrag.h"
 
 #include <QApplication>
 #include <QChildEvent>

@@ -1,7 +1,7 @@
-#include "PluginDetector.h"
+#include "engines/qtwebkit/PluginDetector.h"
 
-#include "FrameAdditions.h"
-#include "PluginPlaceholder.h"
+#include "engines/qtwebkit/FrameAdditions.h"
+#include "engines/qtwebkit/PluginPlaceholder.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>

@@ -1,7 +1,7 @@
-#include "KavraPluginWidgetPrivate.h"
+#include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
 
-#include "KavraHTMLControlPrivate.h"
-#include "PluginDetector.h"
+#include "engines/qtwebkit/KavraHTMLControlPrivate.h"
+#include "engines/qtwebkit/PluginDetector.h"
 
 #include <QUrl>
 #include <QWebFrame>

@@ -1,6 +1,7 @@
-#include "ScriptWatchdog.h"
+#include "engines/qtwebkit/ScriptWatchdog.h"
 
-#include "WebPage.h"
+#include "core/engine/EnginePass.h"
+#include "engines/qtwebkit/WebPage.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -363,6 +365,29 @@ public:
 
 } // namespace
 
+namespace {
+
+// The library's passes over pending events, as EnginePass marks them: each
+// is the library's work, as a host call into a page is.
+std::vector<std::unique_ptr<EngineCall>> &passes()
+{
+    static std::vector<std::unique_ptr<EngineCall>> open;
+    return open;
+}
+
+void passStarted()
+{
+    passes().push_back(std::make_unique<EngineCall>());
+}
+
+void passEnded()
+{
+    if (!passes().empty())
+        passes().pop_back();
+}
+
+} // namespace
+
 int start(int milliseconds, bool engineMayHaveRun)
 {
     State &s = state();
@@ -371,6 +396,7 @@ int start(int milliseconds, bool engineMayHaveRun)
     s.started = true;
     if (milliseconds <= 0)
         return 0;
+    EnginePass::install(passStarted, passEnded);
 
     s.shared = new Shared;
     s.limit = milliseconds;

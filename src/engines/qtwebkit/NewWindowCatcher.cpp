@@ -1,6 +1,6 @@
-#include "NewWindowCatcher.h"
+#include "engines/qtwebkit/NewWindowCatcher.h"
 
-#include "WebPage.h"
+#include "engines/qtwebkit/WebPage.h"
 
 #include <QNetworkRequest>
 #include <QTimer>

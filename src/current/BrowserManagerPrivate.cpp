@@ -1,7 +1,7 @@
 #include "current/BrowserManagerPrivate.h"
 
 #include "core/network/CookieJar.h"
-#include "current/KavraBrowserQt.h"
+#include "current/KavraBrowser.h"
 #include "current/render/KavraWebView.h"
 #include "current/render/KavraWidget.h"
 

@@ -1,6 +1,6 @@
 #include "current/BrowserPageHooks.h"
 
-#include "current/KavraBrowserQt.h"
+#include "current/KavraBrowser.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #include "legacy/BrowserManagerPrivate.h"
 
-#include "legacy/KavraBrowserQt.h"
+#include "legacy/KavraBrowser.h"
 
 namespace KAVRA {
 

@@ -2,7 +2,7 @@
 
 #include "engines/qtwebkit/EngineAdditions.h"
 #include "engines/qtwebkit/WebPage.h"
-#include "legacy/KavraBrowserQt.h"
+#include "legacy/KavraBrowser.h"
 #include "legacy/NotImplemented.h"
 
 using namespace KAVRA;

@@ -2,7 +2,7 @@
 
 #include "engines/qtwebkit/WebPage.h"
 #include "legacy/BrowserManagerPrivate.h"
-#include "legacy/KavraBrowserQt.h"
+#include "legacy/KavraBrowser.h"
 
 namespace KAVRA {
 

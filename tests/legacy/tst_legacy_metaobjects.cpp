@@ -2,7 +2,7 @@
 // and slots, which code connecting by name relies on.
 #include "legacy/BrowserManagerPrivate.h"
 #include "legacy/InspectorBrowser.h"
-#include "legacy/KavraBrowserQt.h"
+#include "legacy/KavraBrowser.h"
 #include "legacy/KavraJavaScriptObject.h"
 #include "legacy/RepaintCollector.h"
 #include "legacy/network/NetworkAccessManager.h"

@@ -4,7 +4,7 @@
 #include "core/network/NetworkCookieJar.h"
 #include "current/BrowserManagerPrivate.h"
 #include "current/InspectorBrowser.h"
-#include "current/KavraBrowserQt.h"
+#include "current/KavraBrowser.h"
 #include "current/KavraJavaScriptObject.h"
 #include "current/network/NetworkAccessManager.h"
 

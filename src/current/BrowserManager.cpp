@@ -6,7 +6,7 @@
 #include "core/network/CookieJar.h"
 #include "core/render/KavraStyle.h"
 #include "current/BrowserManagerPrivate.h"
-#include "current/KavraBrowserQt.h"
+#include "current/KavraBrowser.h"
 #include "current/network/NetworkAccessManager.h"
 #include "current/render/KavraWebView.h"
 #include "engines/qtwebkit/EngineAdditions.h"
@@ -27,6 +27,7 @@ namespace KAVRA {
 
 namespace {
 
+// The source path as the diagnostic lines hosts know have always named it.
 const char SourcePath[] = ".\\src\\BrowserManagerQt";
 
 bool s_eventLoopRunning = false;

@@ -4,7 +4,7 @@
 #include "core/page/SharedRecord.h"
 #include "engines/qtwebkit/EngineAdditions.h"
 #include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
-#include "legacy/KavraBrowserQt.h"
+#include "legacy/KavraBrowser.h"
 #include "legacy/NotImplemented.h"
 
 namespace KAVRA {
@@ -14,6 +14,7 @@ using StringBridge::toUtf8;
 
 namespace {
 
+// The source path as the diagnostic lines hosts know have always named it.
 const char SourcePath[] = "src\\KavraPluginWidgetQt";
 
 } // namespace

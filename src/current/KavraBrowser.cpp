@@ -1,4 +1,4 @@
-#include "current/KavraBrowserQt.h"
+#include "current/KavraBrowser.h"
 
 #include "core/DirtyNotification.h"
 #include "core/StringBridge.h"

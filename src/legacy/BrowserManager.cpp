@@ -6,7 +6,7 @@
 #include "core/render/KavraStyle.h"
 #include "engines/qtwebkit/WebPage.h"
 #include "legacy/BrowserManagerPrivate.h"
-#include "legacy/KavraBrowserQt.h"
+#include "legacy/KavraBrowser.h"
 #include "legacy/network/NetworkAccessManager.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "core/StringBridge.h"
 #include "core/page/SharedRecord.h"
-#include "current/KavraBrowserQt.h"
+#include "current/KavraBrowser.h"
 #include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
 
 #include <QWebElement>

@@ -1,4 +1,4 @@
-#include "legacy/KavraBrowserQt.h"
+#include "legacy/KavraBrowser.h"
 
 #include "core/DirtyNotification.h"
 #include "core/StringBridge.h"
@@ -31,6 +31,7 @@ using StringBridge::toUtf8;
 
 namespace {
 
+// The source path as the diagnostic lines hosts know have always named it.
 const char SourcePath[] = "src\\KavraBrowserQt";
 
 // What the older contract's page does differently: the engine's own handling

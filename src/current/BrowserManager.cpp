@@ -8,8 +8,8 @@
 #include "current/BrowserManagerPrivate.h"
 #include "current/KavraBrowser.h"
 #include "current/network/NetworkAccessManager.h"
-#include "current/render/KavraWebView.h"
 #include "engines/qtwebkit/EngineAdditions.h"
+#include "engines/qtwebkit/KavraWebView.h"
 #include "engines/qtwebkit/SelectPopups.h"
 #include "engines/qtwebkit/WebPage.h"
 
@@ -19,7 +19,6 @@
 #include <QNetworkProxyFactory>
 #include <QPixmapCache>
 #include <QTimer>
-#include <QWebSettings>
 
 #include <cstdio>
 
@@ -161,7 +160,7 @@ void BrowserManager::RunEventLoop()
 void BrowserManager::Shutdown(bool immediate)
 {
     fprintf(stderr, "browser manager shutdown (immediate %d)\n", immediate ? 1 : 0);
-    QWebSettings::clearMemoryCaches();
+    EngineAdditions::clearMemoryCaches();
     if (d) {
         // For every handle sharing the state; this one lets go of it.
         d->shutDown(immediate);

@@ -1,9 +1,9 @@
 #include "current/BrowserManagerPrivate.h"
 
 #include "core/network/CookieJar.h"
+#include "core/render/KavraWidget.h"
 #include "current/KavraBrowser.h"
-#include "current/render/KavraWebView.h"
-#include "current/render/KavraWidget.h"
+#include "engines/qtwebkit/KavraWebView.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,17 +3,17 @@
 #include "core/DirtyNotification.h"
 #include "core/StringBridge.h"
 #include "core/network/CookieJar.h"
+#include "core/render/FpsCounter.h"
 #include "core/render/KeyEventBuilder.h"
 #include "core/render/SurfaceBounds.h"
 #include "current/BrowserManagerPrivate.h"
 #include "current/InspectorBrowser.h"
 #include "current/KavraJavaScriptObject.h"
 #include "current/network/NetworkAccessManager.h"
-#include "current/render/FpsCounter.h"
-#include "current/render/KavraWebView.h"
 #include "engines/qtwebkit/FrameAdditions.h"
 #include "engines/qtwebkit/KavraHTMLControlPrivate.h"
 #include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
+#include "engines/qtwebkit/KavraWebView.h"
 #include "engines/qtwebkit/PageOperations.h"
 #include "engines/qtwebkit/WebPage.h"
 
@@ -784,11 +784,11 @@ std::vector<KavraPluginWidget> KavraBrowser::GetPluginWidgets()
     return std::vector<KavraPluginWidget>(m_pluginWidgets.cbegin(), m_pluginWidgets.cend());
 }
 
-void KavraBrowser::setFullScreenElement(const QWebElement &element, bool copy)
+void KavraBrowser::setFullScreenElement(const KavraPluginWidgetPrivate *plugin, bool copy)
 {
-    m_fullScreenElement = element;
+    m_fullScreenElement = plugin ? plugin->element : QWebElement();
     if (m_webView)
-        m_webView->setFullScreenElement(element, copy);
+        m_webView->setFullScreenElement(m_fullScreenElement, copy);
 }
 
 // Input, scrolling and zoom

@@ -33,6 +33,7 @@ class KavraJavaScriptObject;
 namespace KAVRA {
 
 class BrowserManagerPrivate;
+class KavraPluginWidgetPrivate;
 class FpsCounter;
 class KavraWebView;
 class WebPage;
@@ -58,7 +59,7 @@ public:
     // the view goes with the browser.
     void retire();
     // Renders the element alone (null: the page again); used by plugin widgets.
-    void setFullScreenElement(const QWebElement &element, bool copy);
+    void setFullScreenElement(const KavraPluginWidgetPrivate *plugin, bool copy);
     // The manager whose render host this browser paints through; told when
     // the browser's size changes.
     void setManager(BrowserManagerPrivate *manager);

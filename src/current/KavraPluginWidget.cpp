@@ -5,8 +5,6 @@
 #include "current/KavraBrowser.h"
 #include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
 
-#include <QWebElement>
-
 namespace KAVRA {
 
 using StringBridge::fromLatin1;
@@ -84,7 +82,7 @@ bool KavraPluginWidget::HasAttribute(const char *name) const
 
 std::string KavraPluginWidget::ExecuteJS(const char *script) const
 {
-    return toLatin1(d->element.evaluateJavaScript(fromLatin1(script)).toString());
+    return toLatin1(d->evaluateScript(fromLatin1(script)));
 }
 
 void KavraPluginWidget::SetFocus(bool focus) const
@@ -111,7 +109,7 @@ void KavraPluginWidget::SetFullScreen(bool fullScreen, bool copy, bool) const
 {
     d->fullScreen = fullScreen;
     if (KavraBrowser *browser = qobject_cast<KavraBrowser *>(d->browser.data()))
-        browser->setFullScreenElement(fullScreen ? d->element : QWebElement(), copy);
+        browser->setFullScreenElement(fullScreen ? d : nullptr, copy);
 }
 
 bool KavraPluginWidget::IsVisible() const

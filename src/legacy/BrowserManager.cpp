@@ -4,6 +4,7 @@
 #include "core/manager/ManagerServices.h"
 #include "core/network/CookieJar.h"
 #include "core/render/KavraStyle.h"
+#include "engines/qtwebkit/EngineAdditions.h"
 #include "engines/qtwebkit/WebPage.h"
 #include "legacy/BrowserManagerPrivate.h"
 #include "legacy/KavraBrowser.h"
@@ -13,7 +14,6 @@
 #include <QNetworkDiskCache>
 #include <QNetworkProxyFactory>
 #include <QTimer>
-#include <QWebSettings>
 
 namespace KAVRA {
 
@@ -86,7 +86,7 @@ void BrowserManager::RunEventLoop()
 
 void BrowserManager::Shutdown()
 {
-    QWebSettings::clearMemoryCaches();
+    EngineAdditions::clearMemoryCaches();
     QCoreApplication *application
         = d->m_application ? d->m_application : QCoreApplication::instance();
     if (application)

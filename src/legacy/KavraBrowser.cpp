@@ -4,6 +4,7 @@
 #include "core/StringBridge.h"
 #include "core/network/CookieJar.h"
 #include "core/render/KeyEventBuilder.h"
+#include "core/render/RepaintCollector.h"
 #include "core/render/SurfaceBounds.h"
 #include "engines/qtwebkit/FrameAdditions.h"
 #include "engines/qtwebkit/KavraHTMLControlPrivate.h"
@@ -13,7 +14,6 @@
 #include "legacy/InspectorBrowser.h"
 #include "legacy/KavraJavaScriptObject.h"
 #include "legacy/NotImplemented.h"
-#include "legacy/RepaintCollector.h"
 #include "legacy/network/NetworkAccessManager.h"
 
 #include <QDebug>
@@ -263,9 +263,9 @@ void *KavraBrowser::GetBrowserNativeHandle()
     return nullptr;
 }
 
-void KavraBrowser::setFullScreenElement(const QWebElement &element)
+void KavraBrowser::setFullScreenElement(const KavraPluginWidgetPrivate *plugin)
 {
-    m_renderer->setFullScreenElement(element);
+    m_renderer->setFullScreenElement(plugin ? plugin->element : QWebElement());
 }
 
 void KavraBrowser::surfaceRendered(const QRect &rect)

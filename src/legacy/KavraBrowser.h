@@ -4,8 +4,8 @@
 #include "IKavraBrowser.h"
 #include "core/Lifecycle.h"
 #include "core/ListenerList.h"
+#include "engines/qtwebkit/WidgetRenderer.h"
 #include "legacy/LegacyPageHooks.h"
-#include "legacy/WidgetRenderer.h"
 
 #include <QNetworkRequest>
 #include <QObject>
@@ -26,6 +26,7 @@ class KavraJavaScriptObject;
 
 namespace KAVRA {
 
+class KavraPluginWidgetPrivate;
 class WebPage;
 
 // One browser of the older contract: it owns its page and paints it into its
@@ -50,7 +51,7 @@ public:
     // browser.
     void retire();
     // Paints the element alone (null: the page again); used by plugin widgets.
-    void setFullScreenElement(const QWebElement &element);
+    void setFullScreenElement(const KavraPluginWidgetPrivate *plugin);
 
     void Init(int width, int height, const char *cookieFile, bool scriptObject) override;
     void Close() override;

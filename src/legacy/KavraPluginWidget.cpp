@@ -114,7 +114,7 @@ void KavraPluginWidget::SetFullScreen(bool fullScreen)
     d->fullScreen = fullScreen;
     EngineAdditions::showFullscreen(d->element, fullScreen, d->pluginHandle);
     if (KavraBrowser *browser = qobject_cast<KavraBrowser *>(d->browser.data()))
-        browser->setFullScreenElement(fullScreen ? d->element : QWebElement());
+        browser->setFullScreenElement(fullScreen ? d : nullptr);
 }
 
 bool KavraPluginWidget::IsVisible()

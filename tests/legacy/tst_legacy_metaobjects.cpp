@@ -1,10 +1,10 @@
 // The legacy library's Qt meta-objects: class names and the order of signals
 // and slots, which code connecting by name relies on.
+#include "core/render/RepaintCollector.h"
 #include "legacy/BrowserManagerPrivate.h"
 #include "legacy/InspectorBrowser.h"
 #include "legacy/KavraBrowser.h"
 #include "legacy/KavraJavaScriptObject.h"
-#include "legacy/RepaintCollector.h"
 #include "legacy/network/NetworkAccessManager.h"
 
 #include "OwnMethods.h"

@@ -1,5 +1,5 @@
-#include "legacy/RepaintCollector.h"
-#include "legacy/WidgetRenderer.h"
+#include "core/render/RepaintCollector.h"
+#include "engines/qtwebkit/WidgetRenderer.h"
 
 #include "QuietPeriod.h"
 #include "UnitTestMain.h"

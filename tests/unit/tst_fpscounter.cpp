@@ -1,4 +1,4 @@
-#include "current/render/FpsCounter.h"
+#include "core/render/FpsCounter.h"
 
 #include "UnitTestMain.h"
 

@@ -1,4 +1,4 @@
-#include "current/render/KavraWebView.h"
+#include "engines/qtwebkit/KavraWebView.h"
 
 #include "UnitTestMain.h"
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QWebElement>
+#include <QWebSettings>
 
 #include <climits>
 
@@ -32,6 +33,11 @@ void setJavaScriptInterruptTimeoutInterval(unsigned int milliseconds)
 unsigned int javaScriptInterruptTimeoutInterval()
 {
     return s_interruptInterval;
+}
+
+void clearMemoryCaches()
+{
+    QWebSettings::clearMemoryCaches();
 }
 
 void startEngine(bool engineMayHaveRun)

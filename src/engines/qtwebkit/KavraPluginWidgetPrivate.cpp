@@ -54,6 +54,11 @@ QString KavraPluginWidgetPrivate::tagName() const
     return element.tagName();
 }
 
+QString KavraPluginWidgetPrivate::evaluateScript(const QString &script)
+{
+    return element.evaluateJavaScript(script).toString();
+}
+
 QString KavraPluginWidgetPrivate::mimeType() const
 {
     const QString type = element.attribute(QStringLiteral("type"));

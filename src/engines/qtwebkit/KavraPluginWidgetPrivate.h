@@ -30,6 +30,8 @@ public:
     // attribute.
     void setAttribute(const QString &name, const QString &value);
     QString tagName() const;
+    // The script's result as text, run with the element as this.
+    QString evaluateScript(const QString &script);
     QString mimeType() const;
     // Focus on the element, or, when false, back on the page's main frame.
     void setFocus(bool focus);

@@ -1,6 +1,6 @@
-#include "current/render/KavraWebView.h"
+#include "engines/qtwebkit/KavraWebView.h"
 
-#include "current/render/FpsCounter.h"
+#include "core/render/FpsCounter.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>

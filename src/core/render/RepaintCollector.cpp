@@ -1,4 +1,4 @@
-#include "legacy/RepaintCollector.h"
+#include "core/render/RepaintCollector.h"
 
 namespace KAVRA {
 

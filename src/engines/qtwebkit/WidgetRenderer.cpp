@@ -1,7 +1,7 @@
-#include "legacy/WidgetRenderer.h"
+#include "engines/qtwebkit/WidgetRenderer.h"
 
 #include "core/Lifecycle.h"
-#include "legacy/RepaintCollector.h"
+#include "core/render/RepaintCollector.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "current/render/KavraWidget.h"
+#include "core/render/KavraWidget.h"
 
 namespace KAVRA {
 

@@ -2,6 +2,7 @@
 
 #include "core/DirtyNotification.h"
 #include "core/StringBridge.h"
+#include "core/engine/EnginePage.h"
 #include "core/network/CookieJar.h"
 #include "core/render/FpsCounter.h"
 #include "core/render/KeyEventBuilder.h"
@@ -90,6 +91,7 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
 
     WebPage *page = new WebPage(m_webView, &m_pageHooks);
     m_webView->setPage(page);
+    m_engine = page;
     page->setNetworkAccessManager(networkAccessManager);
     page->setPalette(QApplication::palette("QWebView"));
     m_webView->installEventFilter(this);
@@ -225,11 +227,12 @@ void KavraBrowser::silence()
     page()->detachHooks();
     m_retiredView = m_webView;
     m_webView = nullptr;
+    m_engine = nullptr;
 }
 
-void KavraBrowser::engineCall(const std::function<void(KavraWebView *)> &call)
+void KavraBrowser::engineCall(const std::function<void(EnginePage *)> &call)
 {
-    m_lifecycle.callEngine(m_webView, call);
+    m_lifecycle.callEngine(m_engine, call);
 }
 
 void KavraBrowser::AddListener(IKavraBrowserListener *listener)
@@ -247,14 +250,13 @@ void KavraBrowser::SetProxy(
     const char *host, int port, int type, const char *user, const char *password)
 {
     if (m_webView)
-        PageOperations::setProxy(
-            page(), fromLatin1(host), port, type, fromLatin1(user), fromLatin1(password));
+        m_engine->setProxy(fromLatin1(host), port, type, fromLatin1(user), fromLatin1(password));
 }
 
 void KavraBrowser::SetUserAgent(const char *userAgent)
 {
     if (m_webView)
-        page()->setUserAgent(fromLatin1(userAgent));
+        m_engine->setUserAgent(fromLatin1(userAgent));
 }
 
 void KavraBrowser::Focus()
@@ -287,14 +289,14 @@ void KavraBrowser::SetCacheDirectory(const char *directory, int maxSizeMB)
         return;
     // The previous cache is released only now, so naming the same directory
     // again keeps the same cache object.
-    m_diskCache = PageOperations::setCacheDirectory(page(), fromLatin1(directory), maxSizeMB);
+    m_diskCache = m_engine->setCacheDirectory(fromLatin1(directory), maxSizeMB);
 }
 
 void KavraBrowser::ClearCache()
 {
     QWebSettings::clearMemoryCaches();
     if (m_webView)
-        PageOperations::clearDiskCache(page());
+        m_engine->clearDiskCache();
 }
 
 // Cookies
@@ -307,25 +309,25 @@ bool KavraBrowser::SetCookie(
     QString target = fromLatin1(domain);
     if (target.startsWith(QLatin1Char('.')))
         target.remove(0, 1);
-    PageOperations::setCookie(
-        page(), QByteArray(name), QByteArray(value), expiresInSeconds, QUrl::fromUserInput(target));
+    m_engine->setCookie(
+        QByteArray(name), QByteArray(value), expiresInSeconds, QUrl::fromUserInput(target));
     return false;
 }
 
 bool KavraBrowser::DeleteCookie(const char *name)
 {
-    return m_webView && PageOperations::deleteCookies(page(), name);
+    return m_webView && m_engine->deleteCookies(name);
 }
 
 void KavraBrowser::ClearCookies()
 {
     if (m_webView)
-        PageOperations::clearCookies(page());
+        m_engine->clearCookies();
 }
 
 std::string KavraBrowser::GetCookie(const char *name)
 {
-    return m_webView ? toStdString(PageOperations::cookieValue(page(), name)) : std::string();
+    return m_webView ? toStdString(m_engine->cookieValue(name)) : std::string();
 }
 
 std::vector<std::pair<std::string, std::string>> KavraBrowser::GetCookies()
@@ -333,7 +335,7 @@ std::vector<std::pair<std::string, std::string>> KavraBrowser::GetCookies()
     std::vector<std::pair<std::string, std::string>> result;
     if (!m_webView)
         return result;
-    const QList<QNetworkCookie> cookies = PageOperations::cookies(page());
+    const QList<QNetworkCookie> cookies = m_engine->cookies();
     for (const QNetworkCookie &cookie : cookies)
         result.emplace_back(std::string(cookie.name().constData()), toStdString(cookie.value()));
     return result;
@@ -387,7 +389,7 @@ void KavraBrowser::GetContentsSize(int *width, int *height)
 {
     if (!m_webView)
         return;
-    const QSize size = page()->currentFrame()->contentsSize();
+    const QSize size = m_engine->contentsSize();
     if (width)
         *width = size.width();
     if (height)
@@ -461,67 +463,60 @@ void KavraBrowser::LoadURL(const char *url)
     m_pageHooks.hostActed();
     const QByteArray encoded = url ? QByteArray(url) : QByteArray();
     const QUrl target = QUrl::fromEncoded(encoded, QUrl::TolerantMode);
-    engineCall([target](KavraWebView *view) { view->load(target); });
+    engineCall([target](EnginePage *engine) { engine->load(target); });
 }
 
 void KavraBrowser::Reload()
 {
-    engineCall([](KavraWebView *view) { view->reload(); });
+    engineCall([](EnginePage *engine) { engine->reload(); });
 }
 
 int KavraBrowser::GetHistoryCount()
 {
-    QWebHistory *history = m_webView ? m_webView->history() : nullptr;
-    return history ? history->count() : 0;
+    return m_engine ? m_engine->historyCount() : 0;
 }
 
 std::string KavraBrowser::GetBackURL()
 {
-    QWebHistory *history = m_webView ? m_webView->history() : nullptr;
-    if (!history || !history->canGoBack())
-        return std::string();
-    return toUtf8(history->itemAt(history->currentItemIndex() - 1).url().toString());
+    return m_engine ? toUtf8(m_engine->historyUrl(-1).toString()) : std::string();
 }
 
 std::string KavraBrowser::GetForwardURL()
 {
-    QWebHistory *history = m_webView ? m_webView->history() : nullptr;
-    if (!history || !history->canGoForward())
-        return std::string();
-    return toUtf8(history->itemAt(history->currentItemIndex() + 1).url().toString());
+    return m_engine ? toUtf8(m_engine->historyUrl(1).toString()) : std::string();
 }
 
 void KavraBrowser::Back()
 {
-    engineCall([](KavraWebView *view) { view->back(); });
+    engineCall([](EnginePage *engine) { engine->back(); });
 }
 
 void KavraBrowser::Forward()
 {
-    engineCall([](KavraWebView *view) { view->forward(); });
+    engineCall([](EnginePage *engine) { engine->forward(); });
 }
 
 void KavraBrowser::Stop()
 {
     m_pageHooks.hostActed();
-    engineCall([](KavraWebView *view) { view->stop(); });
+    engineCall([](EnginePage *engine) { engine->stop(); });
 }
 
 std::string KavraBrowser::GetURL()
 {
-    return m_webView ? toUtf8(m_webView->url().toString()) : std::string();
+    return m_engine ? toUtf8(m_engine->url().toString()) : std::string();
 }
 
 std::string KavraBrowser::GetTitle()
 {
-    return m_webView ? toUtf8(m_webView->title()) : std::string();
+    return m_engine ? toUtf8(m_engine->title()) : std::string();
 }
 
 std::string KavraBrowser::GetMetaContent(const char *name)
 {
     if (!m_webView)
         return std::string();
-    return toUtf8(PageOperations::metaContent(page(), fromLatin1(name)));
+    return toUtf8(m_engine->metaContent(fromLatin1(name)));
 }
 
 void KavraBrowser::loadStarted()
@@ -765,8 +760,8 @@ std::string KavraBrowser::ExecuteJavaScript(const char *script)
         return std::string();
     const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
-    return toUtf8(PageOperations::evaluateWrapped(
-        page(), fromLatin1(script), QLatin1String("eval('"), QLatin1String("').toString();")));
+    return toUtf8(m_engine->evaluateWrapped(
+        fromLatin1(script), QLatin1String("eval('"), QLatin1String("').toString();")));
 }
 
 // Plugin widgets
@@ -799,8 +794,7 @@ void KavraBrowser::MouseMove(int x, int y, int)
     const SelectPopups::Driving driving(this);
     m_pointer = QPoint(x, y);
     if (m_webView)
-        PageOperations::sendMouseEvent(
-            page(), QEvent::MouseMove, m_pointer, Qt::NoButton, m_mouseButtons);
+        m_engine->sendMouseEvent(QEvent::MouseMove, m_pointer, Qt::NoButton, m_mouseButtons);
 }
 
 void KavraBrowser::MouseDown(int x, int y, int)
@@ -809,8 +803,8 @@ void KavraBrowser::MouseDown(int x, int y, int)
     const SelectPopups::Driving driving(this);
     m_mouseButtons = Qt::LeftButton;
     if (m_webView)
-        PageOperations::sendMouseEvent(
-            page(), QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton, Qt::LeftButton);
+        m_engine->sendMouseEvent(
+            QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton, Qt::LeftButton);
 }
 
 void KavraBrowser::MouseUp(int x, int y, int)
@@ -818,8 +812,8 @@ void KavraBrowser::MouseUp(int x, int y, int)
     const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
     if (m_webView)
-        PageOperations::sendMouseEvent(
-            page(), QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
+        m_engine->sendMouseEvent(
+            QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
     m_mouseButtons = Qt::NoButton;
 }
 
@@ -828,15 +822,15 @@ void KavraBrowser::MouseWheelXY(int deltaX, int deltaY, int)
     if (!m_webView)
         return;
     const Lifecycle::Scope busy(&m_lifecycle);
-    PageOperations::sendWheelEvent(page(), m_pointer, deltaY, Qt::Vertical);
-    PageOperations::sendWheelEvent(page(), m_pointer, deltaX, Qt::Horizontal);
+    m_engine->sendWheelEvent(m_pointer, deltaY, Qt::Vertical);
+    m_engine->sendWheelEvent(m_pointer, deltaX, Qt::Horizontal);
 }
 
 void KavraBrowser::MouseWheel(int direction, int delta, int)
 {
     const Lifecycle::Scope busy(&m_lifecycle);
     if (m_webView)
-        PageOperations::sendWheelEvent(page(), m_pointer, direction, delta);
+        m_engine->sendWheelTurn(m_pointer, direction, delta);
 }
 
 void KavraBrowser::KeyDown(int key, int modifiers)
@@ -847,10 +841,9 @@ void KavraBrowser::KeyDown(int key, int modifiers)
     const SelectPopups::Driving driving(this);
     // No key opens a drop-down list in this engine; for a host that draws
     // lists, Enter on one does, as on a television's remote.
-    if (isEnterKey(key) && drawsSelectPopups()
-        && PageOperations::openDropDown(PageOperations::focusedElement(page())))
+    if (isEnterKey(key) && drawsSelectPopups() && m_engine->openFocusedDropDown())
         return;
-    PageOperations::sendKeyEvent(page(), QEvent::KeyPress, key, modifiers, KeyEventBuilder::Normal);
+    m_engine->sendKeyEvent(QEvent::KeyPress, key, modifiers, KeyEventBuilder::Normal);
 }
 
 void KavraBrowser::KeyUp(int key, int modifiers)
@@ -858,37 +851,36 @@ void KavraBrowser::KeyUp(int key, int modifiers)
     const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
     if (m_webView)
-        PageOperations::sendKeyEvent(
-            page(), QEvent::KeyRelease, key, modifiers, KeyEventBuilder::Normal);
+        m_engine->sendKeyEvent(QEvent::KeyRelease, key, modifiers, KeyEventBuilder::Normal);
 }
 
 void KavraBrowser::ScrollBy(int dx, int dy)
 {
     if (m_webView)
-        PageOperations::scrollBy(page(), dx, dy);
+        m_engine->scrollBy(dx, dy);
 }
 
 void KavraBrowser::Scroll(int direction, int amount)
 {
     if (m_webView)
-        PageOperations::scroll(page(), direction, amount);
+        m_engine->scroll(direction, amount);
 }
 
 void KavraBrowser::SetZoom(double percent)
 {
     if (m_webView)
-        PageOperations::setZoom(page(), percent);
+        m_engine->setZoom(percent);
 }
 
 double KavraBrowser::GetZoom()
 {
-    return m_webView ? PageOperations::zoom(page()) : 0.0;
+    return m_webView ? m_engine->zoom() : 0.0;
 }
 
 void KavraBrowser::SetScrollPosition(int x, int y)
 {
     if (m_webView)
-        PageOperations::setScrollPosition(page(), QPoint(x, y));
+        m_engine->setScrollPosition(QPoint(x, y));
 }
 
 void KavraBrowser::GetScrollPosition(int *x, int *y, int *width, int *height)
@@ -896,13 +888,13 @@ void KavraBrowser::GetScrollPosition(int *x, int *y, int *width, int *height)
     if (!m_webView)
         return;
     KavraHTMLControlPrivate::writeRect(
-        QRect(PageOperations::scrollPosition(page()), page()->viewportSize()), x, y, width, height);
+        QRect(m_engine->scrollPosition(), m_engine->viewportSize()), x, y, width, height);
 }
 
 void KavraBrowser::SetSpatialNavigation(bool enabled)
 {
     if (m_webView)
-        page()->settings()->setAttribute(QWebSettings::SpatialNavigationEnabled, enabled);
+        m_engine->setSpatialNavigation(enabled);
 }
 
 void KavraBrowser::InsertText(const char *utf8)
@@ -912,7 +904,7 @@ void KavraBrowser::InsertText(const char *utf8)
         return;
     const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
-    PageOperations::sendInputMethodEvent(page(), QString(), text);
+    m_engine->sendInputMethodEvent(QString(), text);
 }
 
 void KavraBrowser::SetCompositionText(const char *utf8)
@@ -922,7 +914,7 @@ void KavraBrowser::SetCompositionText(const char *utf8)
         return;
     const Lifecycle::Scope busy(&m_lifecycle);
     const SelectPopups::Driving driving(this);
-    PageOperations::sendInputMethodEvent(page(), text, QString());
+    m_engine->sendInputMethodEvent(text, QString());
 }
 
 bool KavraBrowser::eventFilter(QObject *watched, QEvent *event)
@@ -1007,7 +999,7 @@ KavraHTMLControl KavraBrowser::HitTest(int x, int y)
 {
     if (!m_webView)
         return KavraHTMLControl();
-    return KavraHTMLControl(PageOperations::hitTest(page(), QPoint(x, y)), true);
+    return KavraHTMLControl(m_engine->hitTest(QPoint(x, y)), true);
 }
 
 void KavraBrowser::MouseClick(int x, int y, int flags)
@@ -1032,7 +1024,7 @@ std::vector<KavraHTMLControl *> KavraBrowser::GetHTMLControls(ControlType type)
     // The tag alone selects: every input kind lists every input, and the host
     // tells them apart with GetControlType.
     const QVector<KavraHTMLControlPrivate *> records
-        = PageOperations::controlsByTag(page(), QString::fromStdString(tag));
+        = m_engine->controlsByTag(QString::fromStdString(tag));
     controls.reserve(size_t(records.count()));
     for (KavraHTMLControlPrivate *record : records)
         controls.push_back(new KavraHTMLControl(record, true));
@@ -1041,12 +1033,12 @@ std::vector<KavraHTMLControl *> KavraBrowser::GetHTMLControls(ControlType type)
 
 bool KavraBrowser::FocusNext()
 {
-    return m_webView && PageOperations::focusNext(page(), true);
+    return m_webView && m_engine->focusNext(true);
 }
 
 bool KavraBrowser::FocusPrevious()
 {
-    return m_webView && PageOperations::focusNext(page(), false);
+    return m_webView && m_engine->focusNext(false);
 }
 
 // Slots the engine's signals may reach that need no work here

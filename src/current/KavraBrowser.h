@@ -33,6 +33,7 @@ class KavraJavaScriptObject;
 namespace KAVRA {
 
 class BrowserManagerPrivate;
+class EnginePage;
 class KavraPluginWidgetPrivate;
 class FpsCounter;
 class KavraWebView;
@@ -194,7 +195,7 @@ private:
     // A call that runs the engine again (loading, stopping, history): made at
     // once, or, from inside a callback of this browser, once the engine's own
     // work has returned; by then the view may be gone.
-    void engineCall(const std::function<void(KavraWebView *)> &call);
+    void engineCall(const std::function<void(EnginePage *)> &call);
     // Where a finished load stands on its way to OnLoadPainted.
     enum class LoadPaint { None, Settling, AwaitingPaint };
 
@@ -220,6 +221,8 @@ private:
 
     Lifecycle m_lifecycle;
     KavraWebView *m_webView = nullptr;
+    // The view's page as the engine's page: null exactly when m_webView is.
+    EnginePage *m_engine = nullptr;
     // A view the browser no longer shows, until it is deleted.
     QPointer<KavraWebView> m_retiredView;
     QTimer *m_frameTimer = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/DirtyNotification.h"
 #include "core/StringBridge.h"
+#include "core/engine/EnginePage.h"
 #include "core/network/CookieJar.h"
 #include "core/render/KeyEventBuilder.h"
 #include "core/render/RepaintCollector.h"
@@ -65,6 +66,7 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
     connect(networkAccessManager, SIGNAL(creatingRequest(QUrl)), this, SLOT(creatingRequest(QUrl)));
 
     m_page = new WebPage(this, &m_pageHooks, legacyPageOptions());
+    m_engine = m_page;
     m_page->setNetworkAccessManager(networkAccessManager);
     m_renderer = new WidgetRenderer(m_page, this, &m_lifecycle, this);
 }
@@ -134,20 +136,20 @@ void KavraBrowser::retire()
     m_renderer->detachPage();
     m_retiredPage = m_page;
     m_page = nullptr;
+    m_engine = nullptr;
 }
 
 void KavraBrowser::SetProxy(
     const char *host, int port, int type, const char *user, const char *password)
 {
     if (m_page)
-        PageOperations::setProxy(
-            m_page, fromLatin1(host), port, type, fromLatin1(user), fromLatin1(password));
+        m_engine->setProxy(fromLatin1(host), port, type, fromLatin1(user), fromLatin1(password));
 }
 
 void KavraBrowser::SetUserAgent(const char *userAgent)
 {
     if (m_page)
-        m_page->setUserAgent(fromLatin1(userAgent));
+        m_engine->setUserAgent(fromLatin1(userAgent));
 }
 
 void KavraBrowser::Focus()
@@ -188,14 +190,14 @@ void KavraBrowser::SetCacheDirectory(const char *directory, int maxSizeMB)
     // The previous cache is released only now, so naming the same directory
     // again keeps the same cache object.
     if (m_page)
-        m_diskCache = PageOperations::setCacheDirectory(m_page, fromLatin1(directory), maxSizeMB);
+        m_diskCache = m_engine->setCacheDirectory(fromLatin1(directory), maxSizeMB);
 }
 
 void KavraBrowser::ClearCache()
 {
     QWebSettings::clearMemoryCaches();
     if (m_page)
-        PageOperations::clearDiskCache(m_page);
+        m_engine->clearDiskCache();
 }
 
 bool KavraBrowser::SetCookie(
@@ -204,25 +206,25 @@ bool KavraBrowser::SetCookie(
     // The text is taken as the URL it is: a bare host name has no host as a
     // URL, and the jar drops a cookie for no host.
     if (m_page)
-        PageOperations::setCookie(
-            m_page, QByteArray(name), QByteArray(value), expiresInSeconds, QUrl(fromLatin1(url)));
+        m_engine->setCookie(
+            QByteArray(name), QByteArray(value), expiresInSeconds, QUrl(fromLatin1(url)));
     return false;
 }
 
 bool KavraBrowser::DeleteCookie(const char *name)
 {
-    return m_page && PageOperations::deleteCookies(m_page, name);
+    return m_page && m_engine->deleteCookies(name);
 }
 
 void KavraBrowser::ClearCookies()
 {
     if (m_page)
-        PageOperations::clearCookies(m_page);
+        m_engine->clearCookies();
 }
 
 std::string KavraBrowser::GetCookie(const char *name)
 {
-    return m_page ? toStdString(PageOperations::cookieValue(m_page, name)) : std::string();
+    return m_page ? toStdString(m_engine->cookieValue(name)) : std::string();
 }
 
 // Rendering
@@ -302,22 +304,22 @@ void KavraBrowser::LoadURL(const char *url)
 {
     m_pageHooks.hostActed();
     const QUrl target = QUrl::fromEncoded(QByteArray(url), QUrl::TolerantMode);
-    m_lifecycle.callEngine(m_page, [target](WebPage *page) { page->mainFrame()->load(target); });
+    m_lifecycle.callEngine(m_engine, [target](EnginePage *engine) { engine->load(target); });
 }
 
 void KavraBrowser::Reload()
 {
-    m_lifecycle.callEngine(m_page, [](WebPage *page) { page->triggerAction(QWebPage::Reload); });
+    m_lifecycle.callEngine(m_engine, [](EnginePage *engine) { engine->reload(); });
 }
 
 std::string KavraBrowser::GetURL()
 {
-    return m_page ? toUtf8(m_page->mainFrame()->url().toString()) : std::string();
+    return m_engine ? toUtf8(m_engine->url().toString()) : std::string();
 }
 
 std::string KavraBrowser::GetMetaContent(const char *name)
 {
-    return m_page ? toUtf8(PageOperations::metaContent(m_page, fromLatin1(name))) : std::string();
+    return m_page ? toUtf8(m_engine->metaContent(fromLatin1(name))) : std::string();
 }
 
 void KavraBrowser::loadStarted()
@@ -447,8 +449,7 @@ std::string KavraBrowser::ExecuteJavaScript(const char *script)
     if (!m_page)
         return std::string();
     const Lifecycle::Scope busy(&m_lifecycle);
-    return toUtf8(
-        PageOperations::evaluateWrapped(m_page, fromLatin1(script), ScriptPrefix, ScriptSuffix));
+    return toUtf8(m_engine->evaluateWrapped(fromLatin1(script), ScriptPrefix, ScriptSuffix));
 }
 
 // Plugin widgets
@@ -483,8 +484,7 @@ void KavraBrowser::MouseMove(int x, int y, int)
     const Lifecycle::Scope busy(&m_lifecycle);
     m_pointer = QPoint(x, y);
     if (m_page)
-        PageOperations::sendMouseEvent(
-            m_page, QEvent::MouseMove, m_pointer, Qt::NoButton, m_mouseButtons);
+        m_engine->sendMouseEvent(QEvent::MouseMove, m_pointer, Qt::NoButton, m_mouseButtons);
 }
 
 void KavraBrowser::MouseDown(int x, int y, int)
@@ -492,8 +492,8 @@ void KavraBrowser::MouseDown(int x, int y, int)
     const Lifecycle::Scope busy(&m_lifecycle);
     m_mouseButtons = Qt::LeftButton;
     if (m_page)
-        PageOperations::sendMouseEvent(
-            m_page, QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton, Qt::LeftButton);
+        m_engine->sendMouseEvent(
+            QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton, Qt::LeftButton);
 }
 
 void KavraBrowser::MouseUp(int x, int y, int)
@@ -504,8 +504,7 @@ void KavraBrowser::MouseUp(int x, int y, int)
         = m_mouseButtons.testFlag(Qt::LeftButton) ? Qt::LeftButton : Qt::NoButton;
     m_mouseButtons = Qt::NoButton;
     if (m_page)
-        PageOperations::sendMouseEvent(
-            m_page, QEvent::MouseButtonRelease, QPoint(x, y), held, Qt::NoButton);
+        m_engine->sendMouseEvent(QEvent::MouseButtonRelease, QPoint(x, y), held, Qt::NoButton);
 }
 
 void KavraBrowser::MouseWheelXY(int deltaX, int deltaY, int)
@@ -513,68 +512,65 @@ void KavraBrowser::MouseWheelXY(int deltaX, int deltaY, int)
     if (!m_page)
         return;
     const Lifecycle::Scope busy(&m_lifecycle);
-    PageOperations::sendWheelEvent(m_page, m_pointer, deltaY, Qt::Vertical);
-    PageOperations::sendWheelEvent(m_page, m_pointer, deltaX, Qt::Horizontal);
+    m_engine->sendWheelEvent(m_pointer, deltaY, Qt::Vertical);
+    m_engine->sendWheelEvent(m_pointer, deltaX, Qt::Horizontal);
 }
 
 void KavraBrowser::MouseWheel(int direction, int delta, int)
 {
     const Lifecycle::Scope busy(&m_lifecycle);
     if (m_page)
-        PageOperations::sendWheelEvent(m_page, m_pointer, direction, delta);
+        m_engine->sendWheelTurn(m_pointer, direction, delta);
 }
 
 void KavraBrowser::KeyDown(int key, int modifiers)
 {
     const Lifecycle::Scope busy(&m_lifecycle);
     if (m_page)
-        PageOperations::sendKeyEvent(
-            m_page, QEvent::KeyPress, key, modifiers, KeyEventBuilder::Legacy);
+        m_engine->sendKeyEvent(QEvent::KeyPress, key, modifiers, KeyEventBuilder::Legacy);
 }
 
 void KavraBrowser::KeyUp(int key, int modifiers)
 {
     const Lifecycle::Scope busy(&m_lifecycle);
     if (m_page)
-        PageOperations::sendKeyEvent(
-            m_page, QEvent::KeyRelease, key, modifiers, KeyEventBuilder::Legacy);
+        m_engine->sendKeyEvent(QEvent::KeyRelease, key, modifiers, KeyEventBuilder::Legacy);
 }
 
 void KavraBrowser::ScrollBy(int dx, int dy)
 {
     if (m_page)
-        PageOperations::scrollBy(m_page, dx, dy);
+        m_engine->scrollBy(dx, dy);
 }
 
 void KavraBrowser::Scroll(int direction, int amount)
 {
     if (m_page)
-        PageOperations::scroll(m_page, direction, amount);
+        m_engine->scroll(direction, amount);
 }
 
 void KavraBrowser::SetZoom(double percent)
 {
     if (m_page)
-        PageOperations::setZoom(m_page, percent);
+        m_engine->setZoom(percent);
 }
 
 double KavraBrowser::GetZoom()
 {
-    return m_page ? PageOperations::zoom(m_page) : 0.0;
+    return m_page ? m_engine->zoom() : 0.0;
 }
 
 void KavraBrowser::SetScrollPosition(int x, int y)
 {
     if (m_page)
-        PageOperations::setScrollPosition(m_page, QPoint(x, y));
+        m_engine->setScrollPosition(QPoint(x, y));
 }
 
 void KavraBrowser::GetScrollPosition(int *x, int *y, int *width, int *height)
 {
     if (m_page)
         KavraHTMLControlPrivate::writeRect(
-            QRect(PageOperations::scrollPosition(m_page), m_page->viewportSize()), x, y, width,
-            height);
+            QRect(m_engine->scrollPosition(), m_engine->viewportSize()), x, y, width, height);
 }
 
 // Hit testing
@@ -583,7 +579,7 @@ KavraHTMLControl KavraBrowser::HitTest(int x, int y)
 {
     if (!m_page)
         return KavraHTMLControl();
-    KavraHTMLControlPrivate *record = PageOperations::hitTest(m_page, QPoint(x, y));
+    KavraHTMLControlPrivate *record = m_engine->hitTest(QPoint(x, y));
     // Hosts of this contract follow a remote control's pointer by this line
     // (the tag as the engine reports it; nothing after the text over no
     // element).

@@ -26,6 +26,7 @@ class KavraJavaScriptObject;
 
 namespace KAVRA {
 
+class EnginePage;
 class KavraPluginWidgetPrivate;
 class WebPage;
 
@@ -168,6 +169,8 @@ private:
     ListenerList<IKavraBrowserListener> m_listeners { &m_lifecycle };
     LegacyPageHooks m_pageHooks { m_listeners, this };
     WebPage *m_page = nullptr;
+    // The page as the engine's page: null exactly when m_page is.
+    EnginePage *m_engine = nullptr;
     // A page the browser no longer shows, until it is deleted.
     QPointer<WebPage> m_retiredPage;
     WidgetRenderer *m_renderer = nullptr;

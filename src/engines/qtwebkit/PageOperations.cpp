@@ -165,7 +165,7 @@ void sendMouseEvent(QWebPage *page, QEvent::Type type, const QPoint &point, Qt::
 {
     const ScriptWatchdog::EngineCall engine(page);
     if (WebPage *webPage = qobject_cast<WebPage *>(page)) {
-        webPage->sendMouseEvent(type, point, button, buttons);
+        webPage->sendPointerEvent(type, point, button, buttons);
         return;
     }
     QMouseEvent event(type, QPointF(point), button, buttons, Qt::NoModifier);

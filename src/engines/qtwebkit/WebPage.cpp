@@ -3,6 +3,7 @@
 #include "core/network/NetworkRequests.h"
 #include "engines/qtwebkit/NewWindowCatcher.h"
 #include "engines/qtwebkit/PageHooks.h"
+#include "engines/qtwebkit/PageOperations.h"
 #include "engines/qtwebkit/PluginDetector.h"
 #include "engines/qtwebkit/ScriptWatchdog.h"
 
@@ -12,6 +13,8 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWebFrame>
+#include <QWebHistory>
+#include <QWebSettings>
 
 namespace KAVRA {
 
@@ -127,7 +130,7 @@ QWebPage *WebPage::createWindow(WebWindowType type, const QUrl &url)
     return m_hooks->newWindowRequested(type, url);
 }
 
-void WebPage::sendMouseEvent(
+void WebPage::sendPointerEvent(
     QEvent::Type type, const QPoint &point, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     m_pointerDrag.send(this, type, point, button, buttons);
@@ -207,6 +210,198 @@ QString WebPage::userAgentForUrl(const QUrl &url) const
     if (!m_userAgent.isNull())
         return m_userAgent;
     return QWebPage::userAgentForUrl(url);
+}
+
+// EnginePage, over the engine's own calls and PageOperations
+
+void WebPage::load(const QUrl &url)
+{
+    mainFrame()->load(url);
+}
+
+void WebPage::reload()
+{
+    triggerAction(Reload);
+}
+
+void WebPage::stop()
+{
+    triggerAction(Stop);
+}
+
+void WebPage::back()
+{
+    triggerAction(Back);
+}
+
+void WebPage::forward()
+{
+    triggerAction(Forward);
+}
+
+int WebPage::historyCount() const
+{
+    return history()->count();
+}
+
+QUrl WebPage::historyUrl(int offset) const
+{
+    QWebHistory *pages = history();
+    const int index = pages->currentItemIndex() + offset;
+    if (offset == 0 || index < 0 || index >= pages->count())
+        return QUrl();
+    return pages->itemAt(index).url();
+}
+
+QUrl WebPage::url() const
+{
+    return mainFrame()->url();
+}
+
+QString WebPage::title() const
+{
+    return mainFrame()->title();
+}
+
+void WebPage::setProxy(
+    const QString &host, int port, int type, const QString &user, const QString &password)
+{
+    PageOperations::setProxy(this, host, port, type, user, password);
+}
+
+QSharedPointer<QNetworkDiskCache> WebPage::setCacheDirectory(
+    const QString &directory, int maxSizeMB)
+{
+    return PageOperations::setCacheDirectory(this, directory, maxSizeMB);
+}
+
+void WebPage::clearDiskCache()
+{
+    PageOperations::clearDiskCache(this);
+}
+
+QList<QNetworkCookie> WebPage::cookies()
+{
+    return PageOperations::cookies(this);
+}
+
+QByteArray WebPage::cookieValue(const char *name)
+{
+    return PageOperations::cookieValue(this, name);
+}
+
+void WebPage::setCookie(
+    const QByteArray &name, const QByteArray &value, int expiresInSeconds, const QUrl &url)
+{
+    PageOperations::setCookie(this, name, value, expiresInSeconds, url);
+}
+
+bool WebPage::deleteCookies(const char *name)
+{
+    return PageOperations::deleteCookies(this, name);
+}
+
+void WebPage::clearCookies()
+{
+    PageOperations::clearCookies(this);
+}
+
+QString WebPage::metaContent(const QString &name)
+{
+    return PageOperations::metaContent(this, name);
+}
+
+QString WebPage::evaluateWrapped(
+    const QString &script, const QLatin1String &prefix, const QLatin1String &suffix)
+{
+    return PageOperations::evaluateWrapped(this, script, prefix, suffix);
+}
+
+void WebPage::sendMouseEvent(
+    QEvent::Type type, const QPoint &point, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    PageOperations::sendMouseEvent(this, type, point, button, buttons);
+}
+
+void WebPage::sendWheelEvent(const QPoint &point, int delta, Qt::Orientation orientation)
+{
+    PageOperations::sendWheelEvent(this, point, delta, orientation);
+}
+
+void WebPage::sendWheelTurn(const QPoint &point, int direction, int delta)
+{
+    PageOperations::sendWheelEvent(this, point, direction, delta);
+}
+
+void WebPage::sendKeyEvent(
+    QEvent::Type type, int hostCode, int hostModifiers, KeyEventBuilder::Mode mode)
+{
+    PageOperations::sendKeyEvent(this, type, hostCode, hostModifiers, mode);
+}
+
+void WebPage::sendInputMethodEvent(const QString &preedit, const QString &commit)
+{
+    PageOperations::sendInputMethodEvent(this, preedit, commit);
+}
+
+bool WebPage::openFocusedDropDown()
+{
+    return PageOperations::openDropDown(PageOperations::focusedElement(this));
+}
+
+void WebPage::scrollBy(int dx, int dy)
+{
+    PageOperations::scrollBy(this, dx, dy);
+}
+
+void WebPage::scroll(int direction, int amount)
+{
+    PageOperations::scroll(this, direction, amount);
+}
+
+void WebPage::setZoom(double percent)
+{
+    PageOperations::setZoom(this, percent);
+}
+
+double WebPage::zoom()
+{
+    return PageOperations::zoom(this);
+}
+
+void WebPage::setScrollPosition(const QPoint &position)
+{
+    PageOperations::setScrollPosition(this, position);
+}
+
+QPoint WebPage::scrollPosition()
+{
+    return PageOperations::scrollPosition(this);
+}
+
+QSize WebPage::contentsSize() const
+{
+    return currentFrame()->contentsSize();
+}
+
+void WebPage::setSpatialNavigation(bool enabled)
+{
+    settings()->setAttribute(QWebSettings::SpatialNavigationEnabled, enabled);
+}
+
+KavraHTMLControlPrivate *WebPage::hitTest(const QPoint &point)
+{
+    return PageOperations::hitTest(this, point);
+}
+
+QVector<KavraHTMLControlPrivate *> WebPage::controlsByTag(const QString &tag)
+{
+    return PageOperations::controlsByTag(this, tag);
+}
+
+bool WebPage::focusNext(bool forward)
+{
+    return PageOperations::focusNext(this, forward);
 }
 
 } // namespace KAVRA

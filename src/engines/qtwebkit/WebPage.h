@@ -1,6 +1,7 @@
 #ifndef KAVRA_WEBPAGE_H
 #define KAVRA_WEBPAGE_H
 
+#include "core/engine/EnginePage.h"
 #include "engines/qtwebkit/PointerDrag.h"
 
 #include <QPointer>
@@ -32,8 +33,9 @@ struct PageOptions
 // its hooks, which each deliverable implements over its own listeners. It
 // holds no policy of its own. Its plugin factory is a PluginDetector, which
 // announces the plugins the host renders; its PointerDrag turns drags of the
-// host's pointer into the page's drag and drop events.
-class WebPage : public QWebPage
+// host's pointer into the page's drag and drop events. It is the QtWebKit
+// engine's EnginePage, through PageOperations.
+class WebPage : public QWebPage, public EnginePage
 {
     Q_OBJECT
 
@@ -47,14 +49,59 @@ public:
     // browser closed, until the engine call in progress has returned.
     void detachHooks();
 
-    // The host's pointer: presses, releases and moves, with drags taken over
-    // so that no platform drag loop waits for a real pointer.
-    void sendMouseEvent(
-        QEvent::Type type, const QPoint &point, Qt::MouseButton button, Qt::MouseButtons buttons);
+    // EnginePage.
+    void load(const QUrl &url) override;
+    void reload() override;
+    void stop() override;
+    void back() override;
+    void forward() override;
+    int historyCount() const override;
+    QUrl historyUrl(int offset) const override;
+    QUrl url() const override;
+    QString title() const override;
+    void setProxy(const QString &host, int port, int type, const QString &user,
+        const QString &password) override;
+    QSharedPointer<QNetworkDiskCache> setCacheDirectory(
+        const QString &directory, int maxSizeMB) override;
+    void clearDiskCache() override;
+    QList<QNetworkCookie> cookies() override;
+    QByteArray cookieValue(const char *name) override;
+    void setCookie(const QByteArray &name, const QByteArray &value, int expiresInSeconds,
+        const QUrl &url) override;
+    bool deleteCookies(const char *name) override;
+    void clearCookies() override;
+    void setUserAgent(const QString &userAgent) override { m_userAgent = userAgent; }
+    QString metaContent(const QString &name) override;
+    QString evaluateWrapped(
+        const QString &script, const QLatin1String &prefix, const QLatin1String &suffix) override;
+    void sendMouseEvent(QEvent::Type type, const QPoint &point, Qt::MouseButton button,
+        Qt::MouseButtons buttons) override;
+    void sendWheelEvent(const QPoint &point, int delta, Qt::Orientation orientation) override;
+    void sendWheelTurn(const QPoint &point, int direction, int delta) override;
+    void sendKeyEvent(
+        QEvent::Type type, int hostCode, int hostModifiers, KeyEventBuilder::Mode mode) override;
+    void sendInputMethodEvent(const QString &preedit, const QString &commit) override;
+    bool openFocusedDropDown() override;
+    void scrollBy(int dx, int dy) override;
+    void scroll(int direction, int amount) override;
+    void setZoom(double percent) override;
+    double zoom() override;
+    void setScrollPosition(const QPoint &position) override;
+    QPoint scrollPosition() override;
+    QSize viewportSize() const override { return QWebPage::viewportSize(); }
+    QSize contentsSize() const override;
+    void setSpatialNavigation(bool enabled) override;
+    KavraHTMLControlPrivate *hitTest(const QPoint &point) override;
+    QVector<KavraHTMLControlPrivate *> controlsByTag(const QString &tag) override;
+    bool focusNext(bool forward) override;
 
-    // A null text brings the engine's default back; an empty one is sent as is.
-    void setUserAgent(const QString &userAgent) { m_userAgent = userAgent; }
     QString userAgent() const { return m_userAgent; }
+
+    // The host's pointer, with drags taken over so that no platform drag
+    // loop waits for a real pointer (sendMouseEvent comes here, inside the
+    // watchdog's count of the library's work).
+    void sendPointerEvent(
+        QEvent::Type type, const QPoint &point, Qt::MouseButton button, Qt::MouseButtons buttons);
 
     // The URL the main frame is to load now: the last one it was asked to
     // navigate to, which each redirect replaces. The reply for it is the

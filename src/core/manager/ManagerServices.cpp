@@ -1,7 +1,7 @@
 #include "core/manager/ManagerServices.h"
 
 #include "core/Lifecycle.h"
-#include "core/engine/EnginePass.h"
+#include "core/engine/Engine.h"
 #include "core/network/CookieJar.h"
 #include "core/platform/PlatformServices.h"
 

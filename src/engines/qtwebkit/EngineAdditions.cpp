@@ -1,5 +1,6 @@
 #include "engines/qtwebkit/EngineAdditions.h"
 
+#include "engines/qtwebkit/QtWebKitEngine.h"
 #include "engines/qtwebkit/ScriptWatchdog.h"
 
 #include <QCoreApplication>
@@ -37,11 +38,12 @@ unsigned int javaScriptInterruptTimeoutInterval()
 
 void clearMemoryCaches()
 {
-    QWebSettings::clearMemoryCaches();
+    QtWebKitEngine::instance().clearMemoryCaches();
 }
 
 void startEngine(bool engineMayHaveRun)
 {
+    Engine::install(&QtWebKitEngine::instance());
     if (s_started || !QCoreApplication::instance())
         return;
     s_started = true;

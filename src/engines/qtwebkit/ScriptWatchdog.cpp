@@ -1,6 +1,5 @@
 #include "engines/qtwebkit/ScriptWatchdog.h"
 
-#include "core/engine/EnginePass.h"
 #include "engines/qtwebkit/WebPage.h"
 
 #include <QAbstractEventDispatcher>
@@ -367,13 +366,15 @@ public:
 
 namespace {
 
-// The library's passes over pending events, as EnginePass marks them: each
-// is the library's work, as a host call into a page is.
+// The library's passes over pending events: each is the library's work, as
+// a host call into a page is.
 std::vector<std::unique_ptr<EngineCall>> &passes()
 {
     static std::vector<std::unique_ptr<EngineCall>> open;
     return open;
 }
+
+} // namespace
 
 void passStarted()
 {
@@ -386,8 +387,6 @@ void passEnded()
         passes().pop_back();
 }
 
-} // namespace
-
 int start(int milliseconds, bool engineMayHaveRun)
 {
     State &s = state();
@@ -396,7 +395,6 @@ int start(int milliseconds, bool engineMayHaveRun)
     s.started = true;
     if (milliseconds <= 0)
         return 0;
-    EnginePass::install(passStarted, passEnded);
 
     s.shared = new Shared;
     s.limit = milliseconds;

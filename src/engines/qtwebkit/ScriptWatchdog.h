@@ -62,6 +62,11 @@ private:
     bool m_counted;
 };
 
+// A pass of the library's over pending events starts or ends: scripts ended
+// inside one are reported to their page, as in a host call.
+void passStarted();
+void passEnded();
+
 // The pages whose ended scripts are reported; a page registers for its life.
 void addPage(WebPage *page);
 void removePage(WebPage *page);

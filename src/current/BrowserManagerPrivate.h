@@ -22,6 +22,8 @@ class KavraBrowser;
 // handles share it, each holding a reference.
 class BrowserManagerPrivate : public QObject
 {
+    // Declares no signal or slot: it gives the class its name in the
+    // meta-object table (tests/unit/tst_metaobjects.cpp).
     Q_OBJECT
 
 public:

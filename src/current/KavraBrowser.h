@@ -78,6 +78,8 @@ public:
     void RemoveListener(IKavraBrowserListener *listener) override;
     void SetProxy(
         const char *host, int port, int type, const char *user, const char *password) override;
+    // Kept for its position in the exported vtable: not supported here, it
+    // warns.
     void SetGlobalSurface(void *surface) override;
     void SetUserAgent(const char *userAgent) override;
     void Resize(int width, int height) override;
@@ -110,6 +112,7 @@ public:
     void Forward() override;
     void Stop() override;
     void Focus() override;
+    // Kept for its vtable position: it does nothing.
     void Repaint() override;
     std::string ExecuteJavaScript(const char *script) override;
     std::string GetURL() override;
@@ -122,11 +125,13 @@ public:
     int GetSurfaceStride() override;
     unsigned char *GetSurfaceData() override;
     void SaveThumbnail(const char *fileName, int width, int height) override;
+    // Kept for its vtable position: it warns and answers null.
     void *GetBrowserNativeHandle() override;
     std::vector<KavraPluginWidget> GetPluginWidgets() override;
     KavraHTMLControl HitTest(int x, int y) override;
     std::vector<KavraHTMLControl *> GetHTMLControls(ControlType type) override;
     IKavraBrowser *CreateInspector(bool show) override;
+    // Kept for their vtable positions: they do nothing.
     void SetConfig(const char *key, bool value) override;
     void SetConfig(const char *key, int value) override;
     void SetConfig(const char *key, float value) override;
@@ -143,25 +148,39 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The slots, their order and their access (the first six public, the
+    // rest protected) are the browser's meta-object table, which code
+    // connecting by name relies on; tests/unit/tst_metaobjects.cpp holds it.
+    // Those marked "table only" are connected by nothing in the library and
+    // are declared for the table alone.
 public Q_SLOTS:
+    // The script bridge: window.kavra's signals, connected in Init.
     void executeInKavra(QString script);
     QString executeMediaAction(QString script);
+    // Table only: it ticks a frame-rate counter of its own.
     void tester();
     void notifyOnDirty(QRect rect);
+    // Table only: it does nothing.
     void invalidateRect(QRect rect);
     void addRect(QRect rect);
 
 protected Q_SLOTS:
+    // Table only, the next three: two do nothing; downloadRequested would
+    // ask the listeners' OnDownloadRequested.
     void contentsChanged();
     void databaseQuotaExceeded(QWebFrame *frame, QString databaseName);
     void downloadRequested(QNetworkRequest request);
     void frameCreated(QWebFrame *frame);
+    // Table only, the next two: geometryChangeRequested would tell the
+    // listeners' OnGeometryChangeRequested; linkClicked does nothing.
     void geometryChangeRequested(QRect geom);
     void linkClicked(QUrl url);
     void linkHovered(QString link, QString title, QString textContent);
     void loadFinished(bool ok);
     void loadProgress(int progress);
     void loadStarted();
+    // Table only, the next six: printRequested would tell the listeners'
+    // OnPrintRequested; the others do nothing.
     void menuBarVisibilityChangeRequested(bool visible);
     void microFocusChanged();
     void printRequested(QWebFrame *frame);
@@ -169,6 +188,8 @@ protected Q_SLOTS:
     void restoreFrameStateRequested(QWebFrame *frame);
     void saveFrameStateRequested(QWebFrame *frame, QWebHistoryItem *item);
     void scrollRequested(int dx, int dy, QRect rectToScroll);
+    // Table only, the next nine: statusBarMessage would tell the listeners'
+    // OnStatusBarMessage; the others do nothing.
     void selectionChanged();
     void statusBarMessage(QString text);
     void statusBarVisibilityChangeRequested(bool visible);
@@ -185,6 +206,7 @@ protected Q_SLOTS:
     void creatingRequest(QUrl url);
     void requestError();
     void sslErrors();
+    // Table only, the last two: they do nothing.
     void workaroundForPluginDrawingBug();
     void repaintCollectorChanged();
 
@@ -239,6 +261,7 @@ private:
     QSharedPointer<QNetworkDiskCache> m_diskCache;
     KavraJavaScriptObject *m_scriptObject = nullptr;
     QWebElement m_fullScreenElement;
+    // Only tester(), a slot kept for the meta-object table, ticks it.
     std::unique_ptr<FpsCounter> m_testCounter;
     // Counts loads started and finished, so that a queued step of an older
     // load recognises it is stale.

@@ -82,6 +82,7 @@ public:
     void ScrollBy(int dx, int dy) override;
     void Scroll(int direction, int amount) override;
     void Reload() override;
+    // Kept for its vtable position: it writes the "not implemented!" line.
     void Focus() override;
     void Repaint() override;
     std::string ExecuteJavaScript(const char *script) override;
@@ -93,20 +94,29 @@ public:
     std::string GetMetaContent(const char *name) override;
     int GetSurfaceStride() override;
     unsigned char *GetSurfaceData() override;
+    // Kept for its vtable position: it warns and answers null.
     void *GetBrowserNativeHandle() override;
     std::vector<KavraPluginWidget> GetPluginWidgets() override;
     KavraHTMLControl HitTest(int x, int y) override;
     IKavraBrowser *CreateInspector(bool show) override;
     void SetConfig(const char *key, bool value) override;
     void SetConfig(const char *key, int value) override;
+    // Kept for its vtable position: it writes the "not implemented!" line.
     void SetConfig(const char *key, float value) override;
 
+    // The slots, named after the engine's signals, their order and their
+    // access (executeInKavra public, the rest protected) are the browser's
+    // meta-object table, which code connecting by name relies on;
+    // tests/legacy/tst_legacy_metaobjects.cpp holds it. Those marked "table
+    // only" are connected by nothing in the library and are declared for the
+    // table alone; the renderer connects the page's paint signals itself.
 public Q_SLOTS:
+    // The script bridge: window.kavra's signal, connected in Init.
     void executeInKavra(QString script);
 
-    // The engine's signals this page may reach; those with empty bodies need
-    // no work here.
 protected Q_SLOTS:
+    // Table only, the next three: two do nothing; downloadRequested would
+    // ask the listeners' OnDownloadRequested.
     void contentsChanged() { }
     void databaseQuotaExceeded(QWebFrame *frame, QString databaseName)
     {
@@ -115,6 +125,8 @@ protected Q_SLOTS:
     }
     void downloadRequested(QNetworkRequest request);
     void frameCreated(QWebFrame *frame);
+    // Table only, the next three: geometryChangeRequested would tell the
+    // listeners' OnGeometryChangeRequested; the others do nothing.
     void geometryChangeRequested(QRect geom);
     void linkClicked(QUrl url) { Q_UNUSED(url) }
     void linkHovered(QString link, QString title, QString textContent)
@@ -126,6 +138,10 @@ protected Q_SLOTS:
     void loadFinished(bool ok);
     void loadProgress(int progress);
     void loadStarted();
+    // Table only, all from here to initialLayoutCompleted: printRequested and
+    // statusBarMessage would tell the listeners; repaintRequested and
+    // scrollRequested would hand the renderer what it already takes from the
+    // page; the others do nothing.
     void menuBarVisibilityChangeRequested(bool visible) { Q_UNUSED(visible) }
     void microFocusChanged() { }
     void printRequested(QWebFrame *frame);
@@ -152,6 +168,9 @@ protected Q_SLOTS:
     void urlChanged(QUrl url);
     void pluginCreated(QWebElement pluginElement, void *);
     void creatingRequest(QUrl url);
+    // Table only, the last two: workaroundForPluginDrawingBug does nothing;
+    // repaintCollectorChanged would flush the renderer, which the renderer
+    // already does when its collector changes.
     void workaroundForPluginDrawingBug() { }
     void repaintCollectorChanged();
 

@@ -28,6 +28,8 @@ public Q_SLOTS:
     // Null and empty rectangles change nothing.
     void addRect(const QRect &rect);
     // Silent: the renderer clears the collector as it takes the rectangle.
+    // The renderer calls it directly; it is a slot for the meta-object table
+    // (tests/legacy/tst_legacy_metaobjects.cpp).
     void clear();
 
 private:

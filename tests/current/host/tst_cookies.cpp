@@ -91,7 +91,7 @@ bool namesInCookieFile(const QString &path, QSet<QByteArray> *names)
     return magic == 174 && version == 1 && readNode(in, *names) && in.atEnd();
 }
 
-// One process of tests/host/helpers/cookie-writer.cpp and the lines it
+// One process of tests/current/host/helpers/cookie-writer.cpp and the lines it
 // printed.
 class Writer
 {

@@ -4,6 +4,7 @@
 #include "core/StringBridge.h"
 #include "core/engine/EnginePage.h"
 #include "core/network/CookieJar.h"
+#include "core/network/NetworkRequests.h"
 #include "core/render/FpsCounter.h"
 #include "core/render/KeyEventBuilder.h"
 #include "core/render/SurfaceBounds.h"
@@ -79,6 +80,8 @@ const int EngineRefused = QNetworkReply::UnknownNetworkError;
 
 KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject *parent)
     : QObject(parent)
+    , BrowserBase(Contract { KeyEventBuilder::Normal, QLatin1String("eval('"),
+          QLatin1String("').toString();"), false, true })
 {
     QWebSettings::setMaximumPagesInCache(5);
 
@@ -235,30 +238,6 @@ void KavraBrowser::engineCall(const std::function<void(EnginePage *)> &call)
     m_lifecycle.callEngine(m_engine, call);
 }
 
-void KavraBrowser::AddListener(IKavraBrowserListener *listener)
-{
-    if (!m_listeners.add(listener))
-        qWarning("KavraBrowser::AddListener: a null listener is refused");
-}
-
-void KavraBrowser::RemoveListener(IKavraBrowserListener *listener)
-{
-    m_listeners.remove(listener);
-}
-
-void KavraBrowser::SetProxy(
-    const char *host, int port, int type, const char *user, const char *password)
-{
-    if (m_webView)
-        m_engine->setProxy(fromLatin1(host), port, type, fromLatin1(user), fromLatin1(password));
-}
-
-void KavraBrowser::SetUserAgent(const char *userAgent)
-{
-    if (m_webView)
-        m_engine->setUserAgent(fromLatin1(userAgent));
-}
-
 void KavraBrowser::Focus()
 {
     // The scene keeps one focused item and takes the focus from the others.
@@ -283,22 +262,6 @@ IKavraBrowser *KavraBrowser::CreateInspector(bool show)
 
 // Disk cache
 
-void KavraBrowser::SetCacheDirectory(const char *directory, int maxSizeMB)
-{
-    if (!m_webView)
-        return;
-    // The previous cache is released only now, so naming the same directory
-    // again keeps the same cache object.
-    m_diskCache = m_engine->setCacheDirectory(fromLatin1(directory), maxSizeMB);
-}
-
-void KavraBrowser::ClearCache()
-{
-    QWebSettings::clearMemoryCaches();
-    if (m_webView)
-        m_engine->clearDiskCache();
-}
-
 // Cookies
 
 bool KavraBrowser::SetCookie(
@@ -312,22 +275,6 @@ bool KavraBrowser::SetCookie(
     m_engine->setCookie(
         QByteArray(name), QByteArray(value), expiresInSeconds, QUrl::fromUserInput(target));
     return false;
-}
-
-bool KavraBrowser::DeleteCookie(const char *name)
-{
-    return m_webView && m_engine->deleteCookies(name);
-}
-
-void KavraBrowser::ClearCookies()
-{
-    if (m_webView)
-        m_engine->clearCookies();
-}
-
-std::string KavraBrowser::GetCookie(const char *name)
-{
-    return m_webView ? toStdString(m_engine->cookieValue(name)) : std::string();
 }
 
 std::vector<std::pair<std::string, std::string>> KavraBrowser::GetCookies()
@@ -466,11 +413,6 @@ void KavraBrowser::LoadURL(const char *url)
     engineCall([target](EnginePage *engine) { engine->load(target); });
 }
 
-void KavraBrowser::Reload()
-{
-    engineCall([](EnginePage *engine) { engine->reload(); });
-}
-
 int KavraBrowser::GetHistoryCount()
 {
     return m_engine ? m_engine->historyCount() : 0;
@@ -502,21 +444,9 @@ void KavraBrowser::Stop()
     engineCall([](EnginePage *engine) { engine->stop(); });
 }
 
-std::string KavraBrowser::GetURL()
-{
-    return m_engine ? toUtf8(m_engine->url().toString()) : std::string();
-}
-
 std::string KavraBrowser::GetTitle()
 {
     return m_engine ? toUtf8(m_engine->title()) : std::string();
-}
-
-std::string KavraBrowser::GetMetaContent(const char *name)
-{
-    if (!m_webView)
-        return std::string();
-    return toUtf8(m_engine->metaContent(fromLatin1(name)));
 }
 
 void KavraBrowser::loadStarted()
@@ -597,19 +527,17 @@ void KavraBrowser::deliverLoadPainted()
 
 void KavraBrowser::loadProgress(int progress)
 {
-    m_listeners.notifyAll([progress](IKavraBrowserListener *l) { l->OnLoadProgress(progress); });
+    loadProgressed(progress);
 }
 
 void KavraBrowser::titleChanged(QString title)
 {
-    const QByteArray text = title.toUtf8();
-    m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnTitleChanged(text.constData()); });
+    notifyText(title, &IKavraBrowserListener::OnTitleChanged);
 }
 
 void KavraBrowser::urlChanged(QUrl url)
 {
-    const QByteArray text = url.toString().toUtf8();
-    m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnURLChanged(text.constData()); });
+    notifyText(url.toString(), &IKavraBrowserListener::OnURLChanged);
 }
 
 void KavraBrowser::linkHovered(QString link, QString title, QString)
@@ -675,10 +603,7 @@ void KavraBrowser::dialogsSuppressed()
 
 void KavraBrowser::creatingRequest(QUrl url)
 {
-    PageOperations::warnIfCacheUnusable(m_diskCache, url);
-    const QByteArray text = url.toString().toUtf8();
-    m_listeners.notifyAll(
-        [&](IKavraBrowserListener *l) { l->OnCreatingRequest(text.constData()); });
+    requestCreated(url);
 }
 
 void KavraBrowser::requestError()
@@ -693,9 +618,7 @@ void KavraBrowser::sslErrors()
 
 void KavraBrowser::statusBarMessage(QString text)
 {
-    const QByteArray bytes = text.toUtf8();
-    m_listeners.notifyAll(
-        [&](IKavraBrowserListener *l) { l->OnStatusBarMessage(bytes.constData()); });
+    notifyText(text, &IKavraBrowserListener::OnStatusBarMessage);
 }
 
 void KavraBrowser::printRequested(QWebFrame *)
@@ -754,16 +677,6 @@ void KavraBrowser::frameCreated(QWebFrame *frame)
         &KavraBrowser::javaScriptWindowObjectCleared);
 }
 
-std::string KavraBrowser::ExecuteJavaScript(const char *script)
-{
-    if (!m_webView)
-        return std::string();
-    const Lifecycle::Scope busy(&m_lifecycle);
-    const SelectPopups::Driving driving(this);
-    return toUtf8(m_engine->evaluateWrapped(
-        fromLatin1(script), QLatin1String("eval('"), QLatin1String("').toString();")));
-}
-
 // Plugin widgets
 
 void KavraBrowser::pluginCreated(QWebElement pluginElement, void *pluginHandle)
@@ -774,11 +687,6 @@ void KavraBrowser::pluginCreated(QWebElement pluginElement, void *pluginHandle)
     m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnPluginCreated(widget); });
 }
 
-std::vector<KavraPluginWidget> KavraBrowser::GetPluginWidgets()
-{
-    return std::vector<KavraPluginWidget>(m_pluginWidgets.cbegin(), m_pluginWidgets.cend());
-}
-
 void KavraBrowser::setFullScreenElement(const KavraPluginWidgetPrivate *plugin, bool copy)
 {
     m_fullScreenElement = plugin ? plugin->element : QWebElement();
@@ -787,109 +695,6 @@ void KavraBrowser::setFullScreenElement(const KavraPluginWidgetPrivate *plugin, 
 }
 
 // Input, scrolling and zoom
-
-void KavraBrowser::MouseMove(int x, int y, int)
-{
-    const Lifecycle::Scope busy(&m_lifecycle);
-    const SelectPopups::Driving driving(this);
-    m_pointer = QPoint(x, y);
-    if (m_webView)
-        m_engine->sendMouseEvent(QEvent::MouseMove, m_pointer, Qt::NoButton, m_mouseButtons);
-}
-
-void KavraBrowser::MouseDown(int x, int y, int)
-{
-    const Lifecycle::Scope busy(&m_lifecycle);
-    const SelectPopups::Driving driving(this);
-    m_mouseButtons = Qt::LeftButton;
-    if (m_webView)
-        m_engine->sendMouseEvent(
-            QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton, Qt::LeftButton);
-}
-
-void KavraBrowser::MouseUp(int x, int y, int)
-{
-    const Lifecycle::Scope busy(&m_lifecycle);
-    const SelectPopups::Driving driving(this);
-    if (m_webView)
-        m_engine->sendMouseEvent(
-            QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
-    m_mouseButtons = Qt::NoButton;
-}
-
-void KavraBrowser::MouseWheelXY(int deltaX, int deltaY, int)
-{
-    if (!m_webView)
-        return;
-    const Lifecycle::Scope busy(&m_lifecycle);
-    m_engine->sendWheelEvent(m_pointer, deltaY, Qt::Vertical);
-    m_engine->sendWheelEvent(m_pointer, deltaX, Qt::Horizontal);
-}
-
-void KavraBrowser::MouseWheel(int direction, int delta, int)
-{
-    const Lifecycle::Scope busy(&m_lifecycle);
-    if (m_webView)
-        m_engine->sendWheelTurn(m_pointer, direction, delta);
-}
-
-void KavraBrowser::KeyDown(int key, int modifiers)
-{
-    if (!m_webView)
-        return;
-    const Lifecycle::Scope busy(&m_lifecycle);
-    const SelectPopups::Driving driving(this);
-    // No key opens a drop-down list in this engine; for a host that draws
-    // lists, Enter on one does, as on a television's remote.
-    if (isEnterKey(key) && drawsSelectPopups() && m_engine->openFocusedDropDown())
-        return;
-    m_engine->sendKeyEvent(QEvent::KeyPress, key, modifiers, KeyEventBuilder::Normal);
-}
-
-void KavraBrowser::KeyUp(int key, int modifiers)
-{
-    const Lifecycle::Scope busy(&m_lifecycle);
-    const SelectPopups::Driving driving(this);
-    if (m_webView)
-        m_engine->sendKeyEvent(QEvent::KeyRelease, key, modifiers, KeyEventBuilder::Normal);
-}
-
-void KavraBrowser::ScrollBy(int dx, int dy)
-{
-    if (m_webView)
-        m_engine->scrollBy(dx, dy);
-}
-
-void KavraBrowser::Scroll(int direction, int amount)
-{
-    if (m_webView)
-        m_engine->scroll(direction, amount);
-}
-
-void KavraBrowser::SetZoom(double percent)
-{
-    if (m_webView)
-        m_engine->setZoom(percent);
-}
-
-double KavraBrowser::GetZoom()
-{
-    return m_webView ? m_engine->zoom() : 0.0;
-}
-
-void KavraBrowser::SetScrollPosition(int x, int y)
-{
-    if (m_webView)
-        m_engine->setScrollPosition(QPoint(x, y));
-}
-
-void KavraBrowser::GetScrollPosition(int *x, int *y, int *width, int *height)
-{
-    if (!m_webView)
-        return;
-    KavraHTMLControlPrivate::writeRect(
-        QRect(m_engine->scrollPosition(), m_engine->viewportSize()), x, y, width, height);
-}
 
 void KavraBrowser::SetSpatialNavigation(bool enabled)
 {
@@ -954,6 +759,24 @@ void KavraBrowser::AnswerSelectPopup(int popupId, int index)
     SelectPopups::answer(this, popupId, index);
 }
 
+void KavraBrowser::hostInputStarted()
+{
+    m_drivenBefore.append(SelectPopups::startDriving(this));
+}
+
+void KavraBrowser::hostInputEnded()
+{
+    if (!m_drivenBefore.isEmpty())
+        SelectPopups::stopDriving(m_drivenBefore.takeLast());
+}
+
+bool KavraBrowser::keyTakenBeforePage(int key)
+{
+    // No key opens a drop-down list in this engine; for a host that draws
+    // lists, Enter on one does, as on a television's remote.
+    return isEnterKey(key) && drawsSelectPopups() && m_engine->openFocusedDropDown();
+}
+
 QWebPage *KavraBrowser::selectPopupPage() const
 {
     return page();
@@ -994,25 +817,6 @@ void KavraBrowser::selectPopupHidden(int popupId)
 }
 
 // Control discovery and hit testing
-
-KavraHTMLControl KavraBrowser::HitTest(int x, int y)
-{
-    if (!m_webView)
-        return KavraHTMLControl();
-    return KavraHTMLControl(m_engine->hitTest(QPoint(x, y)), true);
-}
-
-void KavraBrowser::MouseClick(int x, int y, int flags)
-{
-    const Lifecycle::Scope busy(&m_lifecycle);
-    // Hit-test first: the click may navigate, move or remove the element, and
-    // the host wants to know what the user clicked on.
-    const KavraHTMLControl clicked = HitTest(x, y);
-    IKavraBrowser *self = this;
-    self->MouseDown(x, y, flags);
-    self->MouseUp(x, y, flags);
-    m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnHTMLControlClicked(clicked); });
-}
 
 std::vector<KavraHTMLControl *> KavraBrowser::GetHTMLControls(ControlType type)
 {

@@ -6,6 +6,7 @@
 #include "core/EventHandlerSlot.h"
 #include "core/Lifecycle.h"
 #include "core/ListenerList.h"
+#include "core/browser/BrowserBase.h"
 #include "current/BrowserPageHooks.h"
 #include "engines/qtwebkit/SelectPopups.h"
 
@@ -41,7 +42,10 @@ class WebPage;
 
 // One off-screen browser: a web view with its page and network access, the
 // host's listeners, and the state the host's operations work on.
-class KavraBrowser : public QObject, public IKavraBrowser, private SelectPopupClient
+class KavraBrowser
+    : public QObject,
+      public BrowserBase<IKavraBrowser, IKavraBrowserListener, KavraHTMLControl, KavraPluginWidget>,
+      private SelectPopupClient
 {
     Q_OBJECT
 
@@ -74,35 +78,14 @@ public:
     void Init(int width, int height, const char *cookieFile, const char *localStoragePath,
         bool scriptObject, int reserved) override;
     void Close() override;
-    void AddListener(IKavraBrowserListener *listener) override;
-    void RemoveListener(IKavraBrowserListener *listener) override;
-    void SetProxy(
-        const char *host, int port, int type, const char *user, const char *password) override;
     // Kept for its position in the exported vtable: not supported here, it
     // warns.
     void SetGlobalSurface(void *surface) override;
-    void SetUserAgent(const char *userAgent) override;
     void Resize(int width, int height) override;
-    void SetCacheDirectory(const char *directory, int maxSizeMB) override;
-    void ClearCache() override;
     bool SetCookie(
         const char *domain, const char *name, const char *value, int expiresInSeconds) override;
-    bool DeleteCookie(const char *name) override;
-    void ClearCookies() override;
-    std::string GetCookie(const char *name) override;
     std::vector<std::pair<std::string, std::string>> GetCookies() override;
     void LoadURL(const char *url) override;
-    void MouseMove(int x, int y, int reserved) override;
-    void MouseDown(int x, int y, int reserved) override;
-    void MouseUp(int x, int y, int reserved) override;
-    void MouseClick(int x, int y, int flags) override;
-    void MouseWheelXY(int deltaX, int deltaY, int reserved) override;
-    void MouseWheel(int direction, int delta, int reserved) override;
-    void KeyDown(int key, int modifiers) override;
-    void KeyUp(int key, int modifiers) override;
-    void ScrollBy(int dx, int dy) override;
-    void Scroll(int direction, int amount) override;
-    void Reload() override;
     bool FocusNext() override;
     bool FocusPrevious() override;
     int GetHistoryCount() override;
@@ -114,21 +97,12 @@ public:
     void Focus() override;
     // Kept for its vtable position: it does nothing.
     void Repaint() override;
-    std::string ExecuteJavaScript(const char *script) override;
-    std::string GetURL() override;
     std::string GetTitle() override;
-    void SetZoom(double percent) override;
-    double GetZoom() override;
-    void SetScrollPosition(int x, int y) override;
-    void GetScrollPosition(int *x, int *y, int *width, int *height) override;
-    std::string GetMetaContent(const char *name) override;
     int GetSurfaceStride() override;
     unsigned char *GetSurfaceData() override;
     void SaveThumbnail(const char *fileName, int width, int height) override;
     // Kept for its vtable position: it warns and answers null.
     void *GetBrowserNativeHandle() override;
-    std::vector<KavraPluginWidget> GetPluginWidgets() override;
-    KavraHTMLControl HitTest(int x, int y) override;
     std::vector<KavraHTMLControl *> GetHTMLControls(ControlType type) override;
     IKavraBrowser *CreateInspector(bool show) override;
     // Kept for their vtable positions: they do nothing.
@@ -236,30 +210,31 @@ private:
     void replyFinished(QNetworkReply *reply);
     void cursorChanged();
 
+    // Lists that open while the host drives the page are this browser's.
+    void hostInputStarted() override;
+    void hostInputEnded() override;
+    // Enter on a select element opens its list, for a host that draws lists.
+    bool keyTakenBeforePage(int key) override;
+
     QWebPage *selectPopupPage() const override;
     bool drawsSelectPopups() const override;
     void selectPopupShown(const SelectPopupData &popup) override;
     void selectPopupHidden(int popupId) override;
 
-    Lifecycle m_lifecycle;
+    // Null exactly when m_engine is.
     KavraWebView *m_webView = nullptr;
-    // The view's page as the engine's page: null exactly when m_webView is.
-    EnginePage *m_engine = nullptr;
     // A view the browser no longer shows, until it is deleted.
     QPointer<KavraWebView> m_retiredView;
     QTimer *m_frameTimer = nullptr;
-    ListenerList<IKavraBrowserListener> m_listeners { &m_lifecycle };
     EventHandlerSlot<IKavraBrowserEvents> m_events { &m_lifecycle };
     BrowserPageHooks m_pageHooks { m_listeners, this };
     QPointer<BrowserManagerPrivate> m_manager;
     LoadStatus m_loadStatus;
     int m_cursorShape = Qt::ArrowCursor;
     QString m_toolTip;
-    QVector<KavraPluginWidget> m_pluginWidgets;
-    QPoint m_pointer;
-    Qt::MouseButtons m_mouseButtons = Qt::NoButton;
-    QSharedPointer<QNetworkDiskCache> m_diskCache;
     KavraJavaScriptObject *m_scriptObject = nullptr;
+    // The clients that drove lists before each host input now in progress.
+    QVector<SelectPopupClient *> m_drivenBefore;
     QWebElement m_fullScreenElement;
     // Only tester(), a slot kept for the meta-object table, ticks it.
     std::unique_ptr<FpsCounter> m_testCounter;

@@ -4,6 +4,7 @@
 #include "core/StringBridge.h"
 #include "core/engine/EnginePage.h"
 #include "core/network/CookieJar.h"
+#include "core/network/NetworkRequests.h"
 #include "core/render/KeyEventBuilder.h"
 #include "core/render/RepaintCollector.h"
 #include "core/render/SurfaceBounds.h"
@@ -57,6 +58,7 @@ const QLatin1String ScriptSuffix("'); if (typeof(__kv11tst) != 'undefined') retu
 
 KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject *parent)
     : QObject(parent)
+    , BrowserBase(Contract { KeyEventBuilder::Legacy, ScriptPrefix, ScriptSuffix, true, false })
 {
     // Hosts of this contract keep many browsers on small devices: the engine
     // keeps no pages and no objects for going back.
@@ -139,19 +141,6 @@ void KavraBrowser::retire()
     m_engine = nullptr;
 }
 
-void KavraBrowser::SetProxy(
-    const char *host, int port, int type, const char *user, const char *password)
-{
-    if (m_page)
-        m_engine->setProxy(fromLatin1(host), port, type, fromLatin1(user), fromLatin1(password));
-}
-
-void KavraBrowser::SetUserAgent(const char *userAgent)
-{
-    if (m_page)
-        m_engine->setUserAgent(fromLatin1(userAgent));
-}
-
 void KavraBrowser::Focus()
 {
     notImplemented(SourcePath, 584, "KAVRA::KavraBrowser::Focus");
@@ -185,21 +174,6 @@ IKavraBrowser *KavraBrowser::CreateInspector(bool show)
 
 // Disk cache and cookies
 
-void KavraBrowser::SetCacheDirectory(const char *directory, int maxSizeMB)
-{
-    // The previous cache is released only now, so naming the same directory
-    // again keeps the same cache object.
-    if (m_page)
-        m_diskCache = m_engine->setCacheDirectory(fromLatin1(directory), maxSizeMB);
-}
-
-void KavraBrowser::ClearCache()
-{
-    QWebSettings::clearMemoryCaches();
-    if (m_page)
-        m_engine->clearDiskCache();
-}
-
 bool KavraBrowser::SetCookie(
     const char *url, const char *name, const char *value, int expiresInSeconds)
 {
@@ -209,22 +183,6 @@ bool KavraBrowser::SetCookie(
         m_engine->setCookie(
             QByteArray(name), QByteArray(value), expiresInSeconds, QUrl(fromLatin1(url)));
     return false;
-}
-
-bool KavraBrowser::DeleteCookie(const char *name)
-{
-    return m_page && m_engine->deleteCookies(name);
-}
-
-void KavraBrowser::ClearCookies()
-{
-    if (m_page)
-        m_engine->clearCookies();
-}
-
-std::string KavraBrowser::GetCookie(const char *name)
-{
-    return m_page ? toStdString(m_engine->cookieValue(name)) : std::string();
 }
 
 // Rendering
@@ -307,21 +265,6 @@ void KavraBrowser::LoadURL(const char *url)
     m_lifecycle.callEngine(m_engine, [target](EnginePage *engine) { engine->load(target); });
 }
 
-void KavraBrowser::Reload()
-{
-    m_lifecycle.callEngine(m_engine, [](EnginePage *engine) { engine->reload(); });
-}
-
-std::string KavraBrowser::GetURL()
-{
-    return m_engine ? toUtf8(m_engine->url().toString()) : std::string();
-}
-
-std::string KavraBrowser::GetMetaContent(const char *name)
-{
-    return m_page ? toUtf8(m_engine->metaContent(fromLatin1(name))) : std::string();
-}
-
 void KavraBrowser::loadStarted()
 {
     qDebug() << "KAVRA::KavraBrowser::loadStarted";
@@ -345,7 +288,7 @@ void KavraBrowser::loadFinished(bool ok)
 
 void KavraBrowser::loadProgress(int progress)
 {
-    m_listeners.notifyAll([progress](IKavraBrowserListener *l) { l->OnLoadProgress(progress); });
+    loadProgressed(progress);
 }
 
 void KavraBrowser::titleChanged(QString title)
@@ -365,8 +308,7 @@ void KavraBrowser::statusBarMessage(QString text)
 
 void KavraBrowser::creatingRequest(QUrl url)
 {
-    PageOperations::warnIfCacheUnusable(m_diskCache, url);
-    notifyText(url.toString(), &IKavraBrowserListener::OnCreatingRequest);
+    requestCreated(url);
 }
 
 void KavraBrowser::printRequested(QWebFrame *)
@@ -394,23 +336,6 @@ void KavraBrowser::geometryChangeRequested(QRect geom)
 }
 
 // Listeners
-
-void KavraBrowser::AddListener(IKavraBrowserListener *listener)
-{
-    m_listeners.add(listener);
-}
-
-void KavraBrowser::RemoveListener(IKavraBrowserListener *listener)
-{
-    m_listeners.remove(listener);
-}
-
-void KavraBrowser::notifyText(
-    const QString &text, void (IKavraBrowserListener::*call)(const char *))
-{
-    const QByteArray bytes = text.toUtf8();
-    m_listeners.notifyAll([&](IKavraBrowserListener *l) { (l->*call)(bytes.constData()); });
-}
 
 // Script bridge
 
@@ -444,14 +369,6 @@ void KavraBrowser::wireFrame(QWebFrame *frame)
         &KavraBrowser::javaScriptWindowObjectCleared, Qt::UniqueConnection);
 }
 
-std::string KavraBrowser::ExecuteJavaScript(const char *script)
-{
-    if (!m_page)
-        return std::string();
-    const Lifecycle::Scope busy(&m_lifecycle);
-    return toUtf8(m_engine->evaluateWrapped(fromLatin1(script), ScriptPrefix, ScriptSuffix));
-}
-
 // Plugin widgets
 
 void KavraBrowser::pluginCreated(QWebElement pluginElement, void *pluginHandle)
@@ -469,115 +386,16 @@ void KavraBrowser::announcePlugin(const QWebElement &element, void *pluginHandle
     m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnPluginCreated(widget); });
 }
 
-std::vector<KavraPluginWidget> KavraBrowser::GetPluginWidgets()
-{
-    return std::vector<KavraPluginWidget>(m_pluginWidgets.cbegin(), m_pluginWidgets.cend());
-}
-
 // Input, scrolling and zoom
 
 // Input runs the page's handlers, which may call the host: the browser's
 // code is on the stack meanwhile.
 
-void KavraBrowser::MouseMove(int x, int y, int)
-{
-    const Lifecycle::Scope busy(&m_lifecycle);
-    m_pointer = QPoint(x, y);
-    if (m_page)
-        m_engine->sendMouseEvent(QEvent::MouseMove, m_pointer, Qt::NoButton, m_mouseButtons);
-}
-
-void KavraBrowser::MouseDown(int x, int y, int)
-{
-    const Lifecycle::Scope busy(&m_lifecycle);
-    m_mouseButtons = Qt::LeftButton;
-    if (m_page)
-        m_engine->sendMouseEvent(
-            QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton, Qt::LeftButton);
-}
-
-void KavraBrowser::MouseUp(int x, int y, int)
-{
-    const Lifecycle::Scope busy(&m_lifecycle);
-    // The release reports the button that was held, none when none was.
-    const Qt::MouseButton held
-        = m_mouseButtons.testFlag(Qt::LeftButton) ? Qt::LeftButton : Qt::NoButton;
-    m_mouseButtons = Qt::NoButton;
-    if (m_page)
-        m_engine->sendMouseEvent(QEvent::MouseButtonRelease, QPoint(x, y), held, Qt::NoButton);
-}
-
-void KavraBrowser::MouseWheelXY(int deltaX, int deltaY, int)
-{
-    if (!m_page)
-        return;
-    const Lifecycle::Scope busy(&m_lifecycle);
-    m_engine->sendWheelEvent(m_pointer, deltaY, Qt::Vertical);
-    m_engine->sendWheelEvent(m_pointer, deltaX, Qt::Horizontal);
-}
-
-void KavraBrowser::MouseWheel(int direction, int delta, int)
-{
-    const Lifecycle::Scope busy(&m_lifecycle);
-    if (m_page)
-        m_engine->sendWheelTurn(m_pointer, direction, delta);
-}
-
-void KavraBrowser::KeyDown(int key, int modifiers)
-{
-    const Lifecycle::Scope busy(&m_lifecycle);
-    if (m_page)
-        m_engine->sendKeyEvent(QEvent::KeyPress, key, modifiers, KeyEventBuilder::Legacy);
-}
-
-void KavraBrowser::KeyUp(int key, int modifiers)
-{
-    const Lifecycle::Scope busy(&m_lifecycle);
-    if (m_page)
-        m_engine->sendKeyEvent(QEvent::KeyRelease, key, modifiers, KeyEventBuilder::Legacy);
-}
-
-void KavraBrowser::ScrollBy(int dx, int dy)
-{
-    if (m_page)
-        m_engine->scrollBy(dx, dy);
-}
-
-void KavraBrowser::Scroll(int direction, int amount)
-{
-    if (m_page)
-        m_engine->scroll(direction, amount);
-}
-
-void KavraBrowser::SetZoom(double percent)
-{
-    if (m_page)
-        m_engine->setZoom(percent);
-}
-
-double KavraBrowser::GetZoom()
-{
-    return m_page ? m_engine->zoom() : 0.0;
-}
-
-void KavraBrowser::SetScrollPosition(int x, int y)
-{
-    if (m_page)
-        m_engine->setScrollPosition(QPoint(x, y));
-}
-
-void KavraBrowser::GetScrollPosition(int *x, int *y, int *width, int *height)
-{
-    if (m_page)
-        KavraHTMLControlPrivate::writeRect(
-            QRect(m_engine->scrollPosition(), m_engine->viewportSize()), x, y, width, height);
-}
-
 // Hit testing
 
 KavraHTMLControl KavraBrowser::HitTest(int x, int y)
 {
-    if (!m_page)
+    if (!m_engine)
         return KavraHTMLControl();
     KavraHTMLControlPrivate *record = m_engine->hitTest(QPoint(x, y));
     // Hosts of this contract follow a remote control's pointer by this line
@@ -585,16 +403,6 @@ KavraHTMLControl KavraBrowser::HitTest(int x, int y)
     // element).
     qDebug().noquote() << QLatin1String("Hit test on ") + record->element.tagName();
     return KavraHTMLControl(record, true);
-}
-
-void KavraBrowser::MouseClick(int x, int y, int flags)
-{
-    const Lifecycle::Scope busy(&m_lifecycle);
-    // What was under the point before the click, which may move or remove it.
-    const KavraHTMLControl clicked = HitTest(x, y);
-    MouseDown(x, y, flags);
-    MouseUp(x, y, flags);
-    m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnHTMLControlClicked(clicked); });
 }
 
 } // namespace KAVRA

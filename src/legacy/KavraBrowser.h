@@ -4,6 +4,7 @@
 #include "IKavraBrowser.h"
 #include "core/Lifecycle.h"
 #include "core/ListenerList.h"
+#include "core/browser/BrowserBase.h"
 #include "engines/qtwebkit/WidgetRenderer.h"
 #include "legacy/LegacyPageHooks.h"
 
@@ -33,7 +34,10 @@ class WebPage;
 // One browser of the older contract: it owns its page and paints it into its
 // own surface through a WidgetRenderer, inside the library's own slots and
 // the host's calls, with no view and no scene.
-class KavraBrowser : public QObject, public IKavraBrowser, private WidgetRenderer::Client
+class KavraBrowser
+    : public QObject,
+      public BrowserBase<IKavraBrowser, IKavraBrowserListener, KavraHTMLControl, KavraPluginWidget>,
+      private WidgetRenderer::Client
 {
     Q_OBJECT
 
@@ -56,47 +60,18 @@ public:
 
     void Init(int width, int height, const char *cookieFile, bool scriptObject) override;
     void Close() override;
-    void AddListener(IKavraBrowserListener *listener) override;
-    void RemoveListener(IKavraBrowserListener *listener) override;
-    void SetProxy(
-        const char *host, int port, int type, const char *user, const char *password) override;
     void SetGlobalSurface(void *surface) override;
-    void SetUserAgent(const char *userAgent) override;
     void Resize(int width, int height) override;
-    void SetCacheDirectory(const char *directory, int maxSizeMB) override;
-    void ClearCache() override;
     bool SetCookie(
         const char *url, const char *name, const char *value, int expiresInSeconds) override;
-    bool DeleteCookie(const char *name) override;
-    void ClearCookies() override;
-    std::string GetCookie(const char *name) override;
     void LoadURL(const char *url) override;
-    void MouseMove(int x, int y, int reserved) override;
-    void MouseDown(int x, int y, int reserved) override;
-    void MouseUp(int x, int y, int reserved) override;
-    void MouseClick(int x, int y, int flags) override;
-    void MouseWheelXY(int deltaX, int deltaY, int reserved) override;
-    void MouseWheel(int direction, int delta, int reserved) override;
-    void KeyDown(int key, int modifiers) override;
-    void KeyUp(int key, int modifiers) override;
-    void ScrollBy(int dx, int dy) override;
-    void Scroll(int direction, int amount) override;
-    void Reload() override;
     // Kept for its vtable position: it writes the "not implemented!" line.
     void Focus() override;
     void Repaint() override;
-    std::string ExecuteJavaScript(const char *script) override;
-    std::string GetURL() override;
-    void SetZoom(double percent) override;
-    double GetZoom() override;
-    void SetScrollPosition(int x, int y) override;
-    void GetScrollPosition(int *x, int *y, int *width, int *height) override;
-    std::string GetMetaContent(const char *name) override;
     int GetSurfaceStride() override;
     unsigned char *GetSurfaceData() override;
     // Kept for its vtable position: it warns and answers null.
     void *GetBrowserNativeHandle() override;
-    std::vector<KavraPluginWidget> GetPluginWidgets() override;
     KavraHTMLControl HitTest(int x, int y) override;
     IKavraBrowser *CreateInspector(bool show) override;
     void SetConfig(const char *key, bool value) override;
@@ -181,22 +156,13 @@ private:
     // Wires a frame's plugins and window object to this browser; safe to
     // repeat.
     void wireFrame(QWebFrame *frame);
-    // Every listener hears the text, in UTF-8, through that operation.
-    void notifyText(const QString &text, void (IKavraBrowserListener::*call)(const char *));
 
-    Lifecycle m_lifecycle;
-    ListenerList<IKavraBrowserListener> m_listeners { &m_lifecycle };
     LegacyPageHooks m_pageHooks { m_listeners, this };
     WebPage *m_page = nullptr;
-    // The page as the engine's page: null exactly when m_page is.
-    EnginePage *m_engine = nullptr;
+    // Null exactly when m_engine is.
     // A page the browser no longer shows, until it is deleted.
     QPointer<WebPage> m_retiredPage;
     WidgetRenderer *m_renderer = nullptr;
-    QVector<KavraPluginWidget> m_pluginWidgets;
-    QPoint m_pointer;
-    Qt::MouseButtons m_mouseButtons = Qt::NoButton;
-    QSharedPointer<QNetworkDiskCache> m_diskCache;
     KavraJavaScriptObject *m_scriptObject = nullptr;
 };
 

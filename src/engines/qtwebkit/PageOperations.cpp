@@ -90,14 +90,6 @@ void clearDiskCache(QWebPage *page)
         cache->clear();
 }
 
-void warnIfCacheUnusable(const QSharedPointer<QNetworkDiskCache> &cache, const QUrl &url)
-{
-    if (!cache || !cache->cacheDirectory().isEmpty())
-        return;
-    qWarning("KavraBrowser::creatingRequest() cannot use cache because cache directory is empty");
-    qWarning() << "   when trying to load" << url.toString(QUrl::RemovePassword);
-}
-
 QList<QNetworkCookie> cookies(QWebPage *page)
 {
     QNetworkCookieJar *jar = cookieJarOf(page);

@@ -39,9 +39,6 @@ QSharedPointer<QNetworkDiskCache> setCacheDirectory(
     QWebPage *page, const QString &directory, int maxSizeMB);
 // Empties the disk cache of the page's network access, if it has one.
 void clearDiskCache(QWebPage *page);
-// What a browser says before a request when the cache it was given cannot
-// store anything.
-void warnIfCacheUnusable(const QSharedPointer<QNetworkDiskCache> &cache, const QUrl &url);
 
 // Cookies as the jar of the page's network access would send them with a
 // request for the page's URL; none without a jar. Names match as C strings,

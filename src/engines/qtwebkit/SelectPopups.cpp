@@ -263,6 +263,18 @@ void removeClient(SelectPopupClient *client)
         s_driven = nullptr;
 }
 
+SelectPopupClient *startDriving(SelectPopupClient *client)
+{
+    SelectPopupClient *previous = s_driven;
+    s_driven = client;
+    return previous;
+}
+
+void stopDriving(SelectPopupClient *previous)
+{
+    s_driven = previous;
+}
+
 Driving::Driving(SelectPopupClient *client)
     : m_previous(s_driven)
 {

@@ -68,6 +68,11 @@ void removeClient(SelectPopupClient *client);
 // host is driving (a click, a key). A list that opens outside any such call
 // (a page script's own mousedown) goes to the one browser whose focused
 // select element lies under the list's box, or closes.
+// The same without a scope: startDriving returns the client that drove
+// before, for stopDriving to restore.
+SelectPopupClient *startDriving(SelectPopupClient *client);
+void stopDriving(SelectPopupClient *previous);
+
 class Driving
 {
 public:

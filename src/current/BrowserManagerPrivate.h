@@ -23,7 +23,7 @@ class KavraBrowser;
 class BrowserManagerPrivate : public QObject
 {
     // Declares no signal or slot: it gives the class its name in the
-    // meta-object table (tests/unit/tst_metaobjects.cpp).
+    // meta-object table (tests/current/tst_metaobjects.cpp).
     Q_OBJECT
 
 public:

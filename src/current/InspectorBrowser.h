@@ -16,7 +16,7 @@ class QWebPage;
 class InspectorBrowser : public QObject, public KAVRA::IKavraBrowser
 {
     // Declares no signal or slot: it gives the class its name in the
-    // meta-object table (tests/unit/tst_metaobjects.cpp).
+    // meta-object table (tests/current/tst_metaobjects.cpp).
     Q_OBJECT
 
 public:

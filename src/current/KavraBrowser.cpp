@@ -95,6 +95,7 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
     WebPage *page = new WebPage(m_webView, &m_pageHooks);
     m_webView->setPage(page);
     m_engine = page;
+    m_loadPaint.setView(m_webView);
     page->setNetworkAccessManager(networkAccessManager);
     page->setPalette(QApplication::palette("QWebView"));
     m_webView->installEventFilter(this);
@@ -175,13 +176,10 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
         &KavraBrowser::pluginCreated, Qt::UniqueConnection);
     connect(
         webPage, &QWebPage::frameCreated, this, &KavraBrowser::frameCreated, Qt::UniqueConnection);
-    connect(
-        webPage, &QWebPage::repaintRequested, this, &KavraBrowser::addRect, Qt::UniqueConnection);
-    connect(webPage, &QWebPage::scrollRequested, this, &KavraBrowser::scrollRequested,
-        Qt::UniqueConnection);
+    m_webView->watchPage();
     // Paints made before the first Init reached nobody.
     if (!m_frameTimer)
-        m_paintsNotified = m_webView->paintCount();
+        m_loadPaint.skipPaintsSoFar();
     connect(m_webView, &KavraWebView::dirty, this, &KavraBrowser::notifyOnDirty,
         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     connect(webPage->networkAccessManager(), &QNetworkAccessManager::finished, this,
@@ -228,9 +226,11 @@ void KavraBrowser::silence()
     // Its script may go on until the engine's call returns (at the latest at
     // the time limit), and the view may outlive this browser: it asks nobody.
     page()->detachHooks();
+    m_webView->stopWatchingPage();
     m_retiredView = m_webView;
     m_webView = nullptr;
     m_engine = nullptr;
+    m_loadPaint.setView(nullptr);
 }
 
 void KavraBrowser::engineCall(const std::function<void(EnginePage *)> &call)
@@ -375,10 +375,8 @@ void KavraBrowser::SaveThumbnail(const char *fileName, int width, int height)
 
 void KavraBrowser::notifyOnDirty(QRect rect)
 {
-    ++m_paintsNotified;
     notifyDirty(m_listeners, this, m_pluginWidgets, rect);
-    if (m_loadPaint == LoadPaint::AwaitingPaint && m_paintsNotified >= m_loadPaintTarget)
-        deliverLoadPainted();
+    m_loadPaint.paintNotified();
 }
 
 void KavraBrowser::invalidateRect(QRect) { }
@@ -452,8 +450,7 @@ std::string KavraBrowser::GetTitle()
 void KavraBrowser::loadStarted()
 {
     // The surface will not show the previous load any more.
-    ++m_loadSerial;
-    m_loadPaint = LoadPaint::None;
+    m_loadPaint.loadStarted();
     m_pluginWidgets.clear();
     m_loadStatus = LoadStatus();
     // The page going into the history cache keeps its lists; the host's
@@ -464,11 +461,7 @@ void KavraBrowser::loadStarted()
 
 void KavraBrowser::loadFinished(bool ok)
 {
-    // Before the host hears of it: an event or a listener may start the
-    // next load.
-    const quint64 load = ++m_loadSerial;
-    m_loadPaint = LoadPaint::Settling;
-    m_loadOk = ok;
+    m_loadPaint.loadFinished(ok);
     LoadStatus status = m_loadStatus;
     m_loadStatus = LoadStatus();
     if (!status.known && m_webView) {
@@ -483,46 +476,13 @@ void KavraBrowser::loadFinished(bool ok)
             this, url.constData(), status.httpStatus, status.networkError, errorText.constData());
     });
     m_listeners.notifyAll([ok](IKavraBrowserListener *l) { l->OnLoadFinished(ok); });
-    QMetaObject::invokeMethod(
-        this, [this, load] { settleLoad(load, 1); }, Qt::QueuedConnection);
+    m_loadPaint.loadAnnounced();
 }
 
-// When the load's last paint is due. The engine reports what it invalidates
-// through queued repaintRequested calls, some of them posted while the load
-// finishes, so this runs two passes after the load (queued behind them): the
-// first lays the page out, which reports whatever layout was still owed; the
-// second finds everything reported in the pending region. Something pending
-// means the next paint shows the load; nothing pending means the surface
-// already does, once the OnDirty of the last paint (which may still be on
-// its way) has been delivered.
-void KavraBrowser::settleLoad(quint64 load, int hop)
+void KavraBrowser::loadPainted(bool ok)
 {
-    if (load != m_loadSerial || m_loadPaint != LoadPaint::Settling)
-        return;
-    // Nobody to tell: nothing is forced, so hosts without an event handler
-    // see the engine do exactly what it did before.
-    if (!m_webView || !m_events.get()) {
-        m_loadPaint = LoadPaint::None;
-        return;
-    }
-    if (hop == 1) {
-        // A hit test lays the frame out first, without changing hover state.
-        page()->mainFrame()->hitTestContent(QPoint(0, 0));
-        QMetaObject::invokeMethod(
-            this, [this, load] { settleLoad(load, 2); }, Qt::QueuedConnection);
-        return;
-    }
-    m_loadPaint = LoadPaint::AwaitingPaint;
-    m_loadPaintTarget = m_webView->paintCount() + (m_webView->pendingRegion().isEmpty() ? 0 : 1);
-    if (m_paintsNotified >= m_loadPaintTarget)
-        deliverLoadPainted();
-}
-
-void KavraBrowser::deliverLoadPainted()
-{
-    m_loadPaint = LoadPaint::None;
     m_events.deliver(EventsVersion1,
-        [this](IKavraBrowserEvents *events) { events->OnLoadPainted(this, m_loadOk); });
+        [this, ok](IKavraBrowserEvents *events) { events->OnLoadPainted(this, ok); });
 }
 
 void KavraBrowser::loadProgress(int progress)

@@ -7,6 +7,7 @@
 #include "core/Lifecycle.h"
 #include "core/ListenerList.h"
 #include "core/browser/BrowserBase.h"
+#include "core/render/LoadPaintTracker.h"
 #include "current/BrowserPageHooks.h"
 #include "engines/qtwebkit/SelectPopups.h"
 
@@ -124,7 +125,7 @@ protected:
 
     // The slots, their order and their access (the first six public, the
     // rest protected) are the browser's meta-object table, which code
-    // connecting by name relies on; tests/unit/tst_metaobjects.cpp holds it.
+    // connecting by name relies on; tests/current/tst_metaobjects.cpp holds it.
     // Those marked "table only" are connected by nothing in the library and
     // are declared for the table alone.
 public Q_SLOTS:
@@ -134,7 +135,8 @@ public Q_SLOTS:
     // Table only: it ticks a frame-rate counter of its own.
     void tester();
     void notifyOnDirty(QRect rect);
-    // Table only: it does nothing.
+    // Table only, the next two: invalidateRect does nothing, addRect would
+    // add to the view's pending region (the view hears its page itself).
     void invalidateRect(QRect rect);
     void addRect(QRect rect);
 
@@ -153,8 +155,9 @@ protected Q_SLOTS:
     void loadFinished(bool ok);
     void loadProgress(int progress);
     void loadStarted();
-    // Table only, the next six: printRequested would tell the listeners'
-    // OnPrintRequested; the others do nothing.
+    // Table only, the next seven: printRequested would tell the listeners'
+    // OnPrintRequested, scrollRequested would repaint the view (which hears
+    // its page itself); the others do nothing.
     void menuBarVisibilityChangeRequested(bool visible);
     void microFocusChanged();
     void printRequested(QWebFrame *frame);
@@ -192,8 +195,6 @@ private:
     // once, or, from inside a callback of this browser, once the engine's own
     // work has returned; by then the view may be gone.
     void engineCall(const std::function<void(EnginePage *)> &call);
-    // Where a finished load stands on its way to OnLoadPainted.
-    enum class LoadPaint { None, Settling, AwaitingPaint };
 
     // What became of the main frame's current load, for OnLoadStatus.
     struct LoadStatus
@@ -205,9 +206,8 @@ private:
         QString errorText;
     };
 
-    void settleLoad(quint64 load, int hop);
-    void deliverLoadPainted();
     void replyFinished(QNetworkReply *reply);
+    void loadPainted(bool ok);
     void cursorChanged();
 
     // Lists that open while the host drives the page are this browser's.
@@ -238,15 +238,9 @@ private:
     QWebElement m_fullScreenElement;
     // Only tester(), a slot kept for the meta-object table, ticks it.
     std::unique_ptr<FpsCounter> m_testCounter;
-    // Counts loads started and finished, so that a queued step of an older
-    // load recognises it is stale.
-    quint64 m_loadSerial = 0;
-    LoadPaint m_loadPaint = LoadPaint::None;
-    bool m_loadOk = false;
-    // The web view's paints whose OnDirty has been delivered, and the one
-    // after whose OnDirty OnLoadPainted comes.
-    quint64 m_paintsNotified = 0;
-    quint64 m_loadPaintTarget = 0;
+    // OnLoadPainted, for the events handler when there is one.
+    LoadPaintTracker m_loadPaint { this, [this] { return m_events.get() != nullptr; },
+        [this](bool ok) { loadPainted(ok); } };
 };
 
 } // namespace KAVRA

@@ -60,6 +60,34 @@ void KavraWebView::addDirtyRect(const QRect &rect)
     requestPass(rect);
 }
 
+void KavraWebView::watchPage()
+{
+    stopWatchingPage();
+    QWebPage *shown = page();
+    if (!shown)
+        return;
+    m_repaints = connect(shown, &QWebPage::repaintRequested, this,
+        [this](const QRect &rect) { addDirtyRect(rect); });
+    // A scroll moves everything the view shows.
+    m_scrolls = connect(shown, &QWebPage::scrollRequested, this, [this] {
+        addDirtyRect(boundingRect().toRect());
+        update();
+    });
+}
+
+void KavraWebView::stopWatchingPage()
+{
+    disconnect(m_repaints);
+    disconnect(m_scrolls);
+}
+
+void KavraWebView::layOut()
+{
+    // A hit test lays the frame out first, without changing hover state.
+    if (QWebPage *shown = page())
+        shown->mainFrame()->hitTestContent(QPoint(0, 0));
+}
+
 void KavraWebView::requestPass(const QRect &rect)
 {
     // The render host repaints only when asked: the engine's own update of

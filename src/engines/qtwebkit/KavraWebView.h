@@ -1,7 +1,10 @@
 #ifndef KAVRA_KAVRAWEBVIEW_H
 #define KAVRA_KAVRAWEBVIEW_H
 
+#include "core/render/LoadPaintTracker.h"
+
 #include <QGraphicsWebView>
+#include <QMetaObject>
 #include <QMutex>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -15,7 +18,7 @@ namespace KAVRA {
 // The graphics item of one browser. Its paint does not draw on the painter
 // the view hands it: it renders the pending region of the page into its own
 // surface, which the host reads, and then emits dirty().
-class KavraWebView : public QGraphicsWebView
+class KavraWebView : public QGraphicsWebView, public LoadPaintTracker::View
 {
     Q_OBJECT
     Q_PROPERTY(QRect flipRegion READ flipRegion WRITE setFlipRegion)
@@ -32,6 +35,16 @@ public:
         QWidget *widget = nullptr) override;
 
     void addDirtyRect(const QRect &rect);
+    // The page's repaint and scroll reports reach the pending region
+    // straight from the page, until stopWatchingPage (a view no longer
+    // shown paints nothing more).
+    void watchPage();
+    void stopWatchingPage();
+
+    // LoadPaintTracker::View.
+    quint64 paintCount() const override { return m_paintCount; }
+    bool paintPending() const override { return !pendingRegion().isEmpty(); }
+    void layOut() override;
     // Whether a surface the item has outgrown is replaced by a larger one at
     // the next paint; otherwise the first paint's surface stays for good.
     void setSurfaceMayGrow(bool mayGrow) { m_surfaceMayGrow = mayGrow; }
@@ -44,8 +57,6 @@ public:
     QImage *elementImage() const { return m_elementImage; }
     QWebElement fullScreenElement() const { return m_fullScreenElement; }
     QRegion pendingRegion() const;
-    // Paints that drew something (and emitted dirty) so far.
-    quint64 paintCount() const { return m_paintCount; }
 
     QRect flipRegion() const { return m_flipRegion.boundingRect(); }
     void setFlipRegion(const QRect &rect) { m_flipRegion = QRegion(rect); }
@@ -78,6 +89,8 @@ private:
     bool m_animating = false;
     bool m_surfaceMayGrow = false;
     quint64 m_paintCount = 0;
+    QMetaObject::Connection m_repaints;
+    QMetaObject::Connection m_scrolls;
     mutable QMutex m_mutex;
 };
 

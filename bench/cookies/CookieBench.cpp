@@ -3,8 +3,8 @@
 // page that writes one cookie after another through the persistent jar, as
 // document.cookie does, and one response that sets as many at once.
 // Usage: kavra-bench-cookies [sizes...]   (default 1000 10000 100000)
-#include "network/CookieJar.h"
-#include "network/NetworkCookieJar.h"
+#include "core/network/CookieJar.h"
+#include "core/network/NetworkCookieJar.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

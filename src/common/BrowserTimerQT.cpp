@@ -1,4 +1,4 @@
-#include "BrowserTimerQT.h"
+#include "common/BrowserTimerQT.h"
 
 #include <QTimer>
 

@@ -5,14 +5,14 @@
 #ifndef KAVRA_DIRTYNOTIFICATION_H
 #define KAVRA_DIRTYNOTIFICATION_H
 
-#include "ListenerList.h"
-#include "page/KavraPluginWidgetPrivate.h"
+#include "core/ListenerList.h"
 
 #include <QRect>
 #include <QVector>
 
 namespace KAVRA {
 
+// Plugin is the deliverable's handle, whose data() has the engine's element.
 // plugins is read afresh for each listener, so a listener that changes the
 // list (by loading a page) changes it for those after it. The element's
 // geometry is taken as the engine reports it, in its frame's document.

@@ -9,7 +9,7 @@
 #ifndef KAVRA_EVENTHANDLERSLOT_H
 #define KAVRA_EVENTHANDLERSLOT_H
 
-#include "Lifecycle.h"
+#include "core/Lifecycle.h"
 
 namespace KAVRA {
 

@@ -11,7 +11,7 @@
 #ifndef KAVRA_LISTENERLIST_H
 #define KAVRA_LISTENERLIST_H
 
-#include "Lifecycle.h"
+#include "core/Lifecycle.h"
 
 #include <QList>
 

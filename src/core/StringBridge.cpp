@@ -1,4 +1,4 @@
-#include "StringBridge.h"
+#include "core/StringBridge.h"
 
 #include <QTextCodec>
 

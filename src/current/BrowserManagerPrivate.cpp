@@ -1,9 +1,9 @@
-#include "BrowserManagerPrivate.h"
+#include "current/BrowserManagerPrivate.h"
 
-#include "KavraBrowserQt.h"
-#include "network/CookieJar.h"
-#include "render/KavraWebView.h"
-#include "render/KavraWidget.h"
+#include "core/network/CookieJar.h"
+#include "core/render/KavraWidget.h"
+#include "current/KavraBrowser.h"
+#include "engines/qtwebkit/KavraWebView.h"
 
 #include <QCoreApplication>
 #include <QEvent>

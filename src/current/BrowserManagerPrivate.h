@@ -1,7 +1,7 @@
 #ifndef KAVRA_BROWSERMANAGERPRIVATE_H
 #define KAVRA_BROWSERMANAGERPRIVATE_H
 
-#include "Lifecycle.h"
+#include "core/Lifecycle.h"
 
 #include <QList>
 #include <QObject>
@@ -22,6 +22,8 @@ class KavraBrowser;
 // handles share it, each holding a reference.
 class BrowserManagerPrivate : public QObject
 {
+    // Declares no signal or slot: it gives the class its name in the
+    // meta-object table (tests/current/tst_metaobjects.cpp).
     Q_OBJECT
 
 public:

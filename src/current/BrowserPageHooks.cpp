@@ -1,6 +1,6 @@
-#include "BrowserPageHooks.h"
+#include "current/BrowserPageHooks.h"
 
-#include "KavraBrowserQt.h"
+#include "current/KavraBrowser.h"
 
 #include <QUrl>
 

@@ -2,7 +2,7 @@
 #define KAVRA_BROWSERPAGEHOOKS_H
 
 #include "IKavraBrowserListener.h"
-#include "page/ListenerPageHooks.h"
+#include "engines/qtwebkit/ListenerPageHooks.h"
 
 namespace KAVRA {
 

@@ -1,4 +1,4 @@
-#include "InspectorBrowser.h"
+#include "current/InspectorBrowser.h"
 
 InspectorBrowser::InspectorBrowser(QObject *inspected, QWebPage *page, bool show)
     : QObject(inspected)

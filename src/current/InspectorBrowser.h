@@ -2,7 +2,7 @@
 #define KAVRA_INSPECTORBROWSER_H
 
 #include "IKavraBrowser.h"
-#include "page/PageInspector.h"
+#include "engines/qtwebkit/PageInspector.h"
 
 #include <QObject>
 
@@ -10,10 +10,13 @@ class QWebPage;
 
 // The engine's web inspector on one browser's page, wrapped so that the host
 // holds and releases it like a browser. Only destruction, Close and Resize
-// act; everything else answers neutrally. A child of the inspected browser:
-// it goes with it.
+// act; everything else answers neutrally, there only because the exported
+// vtable has every position. A child of the inspected browser: it goes with
+// it.
 class InspectorBrowser : public QObject, public KAVRA::IKavraBrowser
 {
+    // Declares no signal or slot: it gives the class its name in the
+    // meta-object table (tests/current/tst_metaobjects.cpp).
     Q_OBJECT
 
 public:

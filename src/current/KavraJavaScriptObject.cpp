@@ -1,4 +1,4 @@
-#include "KavraJavaScriptObject.h"
+#include "current/KavraJavaScriptObject.h"
 
 #include <QEvent>
 

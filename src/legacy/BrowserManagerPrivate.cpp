@@ -1,6 +1,6 @@
-#include "BrowserManagerPrivate.h"
+#include "legacy/BrowserManagerPrivate.h"
 
-#include "KavraBrowserQt.h"
+#include "legacy/KavraBrowser.h"
 
 namespace KAVRA {
 

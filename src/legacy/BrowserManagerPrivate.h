@@ -1,7 +1,7 @@
 #ifndef KAVRA_BROWSERMANAGERPRIVATE_H
 #define KAVRA_BROWSERMANAGERPRIVATE_H
 
-#include "Lifecycle.h"
+#include "core/Lifecycle.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,9 +1,9 @@
-#include "InspectorBrowser.h"
+#include "legacy/InspectorBrowser.h"
 
-#include "KavraBrowserQt.h"
-#include "NotImplemented.h"
-#include "page/EngineAdditions.h"
-#include "page/WebPage.h"
+#include "engines/qtwebkit/EngineAdditions.h"
+#include "engines/qtwebkit/WebPage.h"
+#include "legacy/KavraBrowser.h"
+#include "legacy/NotImplemented.h"
 
 using namespace KAVRA;
 

@@ -2,7 +2,7 @@
 #define KAVRA_INSPECTORBROWSER_H
 
 #include "IKavraBrowser.h"
-#include "page/PageInspector.h"
+#include "engines/qtwebkit/PageInspector.h"
 
 #include <QObject>
 
@@ -12,10 +12,13 @@ class KavraBrowser;
 
 // The engine's web inspector on one legacy browser's page, held and released
 // by the host like a browser. The destructor, Close and Resize act; every
-// other operation of the older contract does nothing and answers neutrally.
-// A child of the inspected browser: it goes with it.
+// other operation of the older contract does nothing and answers neutrally,
+// there only because the exported vtable has every position. A child of the
+// inspected browser: it goes with it.
 class InspectorBrowser : public QObject, public KAVRA::IKavraBrowser
 {
+    // Declares no signal or slot: it gives the class its name in the
+    // meta-object table (tests/legacy/tst_legacy_metaobjects.cpp).
     Q_OBJECT
 
 public:

@@ -1,4 +1,4 @@
-#include "KavraJavaScriptObject.h"
+#include "legacy/KavraJavaScriptObject.h"
 
 #include <QEvent>
 

@@ -1,8 +1,8 @@
-#include "LegacyPageHooks.h"
+#include "legacy/LegacyPageHooks.h"
 
-#include "BrowserManagerPrivate.h"
-#include "KavraBrowserQt.h"
-#include "page/WebPage.h"
+#include "engines/qtwebkit/WebPage.h"
+#include "legacy/BrowserManagerPrivate.h"
+#include "legacy/KavraBrowser.h"
 
 namespace KAVRA {
 

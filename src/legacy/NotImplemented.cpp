@@ -1,4 +1,4 @@
-#include "NotImplemented.h"
+#include "legacy/NotImplemented.h"
 
 #include <QDebug>
 

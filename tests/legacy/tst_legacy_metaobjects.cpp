@@ -1,11 +1,11 @@
 // The legacy library's Qt meta-objects: class names and the order of signals
 // and slots, which code connecting by name relies on.
-#include "BrowserManagerPrivate.h"
-#include "InspectorBrowser.h"
-#include "KavraBrowserQt.h"
-#include "KavraJavaScriptObject.h"
-#include "RepaintCollector.h"
-#include "network/NetworkAccessManager.h"
+#include "core/render/RepaintCollector.h"
+#include "legacy/BrowserManagerPrivate.h"
+#include "legacy/InspectorBrowser.h"
+#include "legacy/KavraBrowser.h"
+#include "legacy/KavraJavaScriptObject.h"
+#include "legacy/network/NetworkAccessManager.h"
 
 #include "OwnMethods.h"
 #include "UnitTestMain.h"

@@ -1,6 +1,6 @@
 // The older contract's network access: each request announced before its
 // reply exists, and the reply left as Qt made it.
-#include "network/NetworkAccessManager.h"
+#include "legacy/network/NetworkAccessManager.h"
 
 #include "UnitTestMain.h"
 

@@ -1,9 +1,9 @@
-#include "ManagerServices.h"
+#include "core/manager/ManagerServices.h"
 
-#include "Lifecycle.h"
-#include "network/CookieJar.h"
-#include "page/ScriptWatchdog.h"
-#include "platform/PlatformServices.h"
+#include "core/Lifecycle.h"
+#include "core/engine/Engine.h"
+#include "core/network/CookieJar.h"
+#include "core/platform/PlatformServices.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -116,7 +116,7 @@ QNetworkDiskCache *createDiskCache(QObject *owner)
 bool processPendingEvents()
 {
     const Pass pass;
-    const ScriptWatchdog::EngineCall engine;
+    const EnginePass engine;
     bool worked = false;
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
         worked = dispatcher->processEvents(QEventLoop::AllEvents);
@@ -139,7 +139,7 @@ void waitForWork()
     wake.start(boundMs);
     const Pass pass;
     // Page scripts run here as in any other pass of the library's loop.
-    const ScriptWatchdog::EngineCall engine;
+    const EnginePass engine;
     dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     pass.sendDeferredDeletes();
 }

@@ -1,4 +1,4 @@
-#include "CacheRegistry.h"
+#include "core/network/CacheRegistry.h"
 
 #include <QNetworkDiskCache>
 

@@ -1,4 +1,4 @@
-#include "CacheWrapper.h"
+#include "core/network/CacheWrapper.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>

@@ -1,4 +1,4 @@
-#include "CookieFileLock.h"
+#include "core/network/CookieFileLock.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "CookieFileSync.h"
+#include "core/network/CookieFileSync.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #ifndef KAVRA_COOKIEFILESYNC_H
 #define KAVRA_COOKIEFILESYNC_H
 
-#include "CookieTree.h"
+#include "core/network/CookieTree.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "CookieJar.h"
+#include "core/network/CookieJar.h"
 
-#include "CookieFileLock.h"
+#include "core/network/CookieFileLock.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,8 +1,8 @@
 #ifndef KAVRA_COOKIEJAR_H
 #define KAVRA_COOKIEJAR_H
 
-#include "CookieFileSync.h"
-#include "NetworkCookieJar.h"
+#include "core/network/CookieFileSync.h"
+#include "core/network/NetworkCookieJar.h"
 
 #include <QElapsedTimer>
 

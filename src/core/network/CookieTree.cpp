@@ -1,4 +1,4 @@
-#include "CookieTree.h"
+#include "core/network/CookieTree.h"
 
 #include <QDataStream>
 

@@ -1,6 +1,6 @@
-#include "NetworkCookieJar.h"
+#include "core/network/NetworkCookieJar.h"
 
-#include "CookieTree.h"
+#include "core/network/CookieTree.h"
 
 #include <QDataStream>
 #include <QDateTime>

@@ -1,6 +1,8 @@
-#include "NetworkRequests.h"
+#include "core/network/NetworkRequests.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QThread>
@@ -138,6 +140,14 @@ QNetworkReply *finishInPlace(QNetworkReply *reply)
     QNetworkReply *failed = new CutReply(alive);
     alive->deleteLater();
     return failed;
+}
+
+void warnIfCacheUnusable(const QSharedPointer<QNetworkDiskCache> &cache, const QUrl &url)
+{
+    if (!cache || !cache->cacheDirectory().isEmpty())
+        return;
+    qWarning("KavraBrowser::creatingRequest() cannot use cache because cache directory is empty");
+    qWarning() << "   when trying to load" << url.toString(QUrl::RemovePassword);
 }
 
 } // namespace NetworkRequests

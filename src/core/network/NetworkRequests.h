@@ -2,10 +2,12 @@
 #define KAVRA_NETWORKREQUESTS_H
 
 #include <QNetworkRequest>
+#include <QSharedPointer>
 #include <QString>
 #include <QUrl>
 #include <QtGlobal>
 
+class QNetworkDiskCache;
 class QNetworkReply;
 
 // What every deliverable's network access manager does alike: the request
@@ -49,6 +51,10 @@ bool takeOverSynchronous(QNetworkRequest &request);
 // later) that the engine takes for a failure, as it does the asynchronous
 // request's; null if the reply was deleted meanwhile.
 QNetworkReply *finishInPlace(QNetworkReply *reply);
+
+// What a browser says before a request when the cache it was given cannot
+// store anything.
+void warnIfCacheUnusable(const QSharedPointer<QNetworkDiskCache> &cache, const QUrl &url);
 
 } // namespace NetworkRequests
 

@@ -1,4 +1,4 @@
-#include "ResponseHeaderLimit.h"
+#include "core/network/ResponseHeaderLimit.h"
 
 #include <QByteArray>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "DialogGate.h"
+#include "core/page/DialogGate.h"
 
 namespace KAVRA {
 

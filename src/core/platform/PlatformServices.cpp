@@ -1,4 +1,4 @@
-#include "PlatformServices.h"
+#include "core/platform/PlatformServices.h"
 
 #include <QByteArray>
 #include <QThread>

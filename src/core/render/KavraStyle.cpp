@@ -1,4 +1,4 @@
-#include "KavraStyle.h"
+#include "core/render/KavraStyle.h"
 
 #include <QStyleFactory>
 

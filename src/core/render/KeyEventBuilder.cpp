@@ -1,4 +1,4 @@
-#include "KeyEventBuilder.h"
+#include "core/render/KeyEventBuilder.h"
 
 namespace KAVRA {
 

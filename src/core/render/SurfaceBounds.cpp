@@ -1,4 +1,4 @@
-#include "SurfaceBounds.h"
+#include "core/render/SurfaceBounds.h"
 
 #include <QtGlobal>
 

@@ -22,50 +22,69 @@ class IKavraBrowser;
 /// directory (Qt's data location for the application, normally
 /// ~/.local/share/KavraBrowser).
 ///
-/// All operations run on the library's thread. A listener, events or timer
-/// callback may call every operation but Initialize; operations that would
-/// delete a browser or the manager's state while library code is on the
-/// stack defer that part to a later event pass, as each says.
+/// All operations run on the library's thread.
+///
+/// Calls from inside callbacks: a listener, events or timer callback may
+/// call every operation but Initialize, and it does there what it does
+/// outside one. What would delete a browser or the manager's state while
+/// library code is on the stack waits for a later event pass instead. The
+/// operations that differ there:
+/// - Initialize is refused with a warning.
+/// - ~BrowserManager: the last handle deletes the state (and its browsers)
+///   on a later pass.
+/// - DestroyBrowser: either form defers the deletion until every callback in
+///   progress has returned: it completes on a later pass, never the one in
+///   progress, nor a pass pumped from inside a callback. The deferred form
+///   (false) from inside one of the browser's own listener calls lets the
+///   walk in progress finish: the listeners after the caller still hear
+///   that event (and a listener its OnPluginDirty after its OnDirty), and
+///   until the walk is over the browser is whole for them to use; no new
+///   event reaches anyone. The immediate form ends the walk at once. A
+///   listener that the host deletes meanwhile must be removed first
+///   (IKavraBrowser::RemoveListener).
+/// - PumpEvents nests a pass inside the one in progress; deferred deletions
+///   wait until no callback is in progress any more.
+/// - Shutdown: its deletions wait for a later pass, as DestroyBrowser's do.
+/// - DisposeTimer may be given the timer whose callback is running (it is
+///   destroyed on a later pass, as always).
 class KAVRA_EXPORT BrowserManager
 {
 public:
     /// Makes the manager's state and nothing else; no Qt object exists yet.
     BrowserManager();
     /// Lets go of the manager's state. The last handle sharing it deletes it
-    /// if no Shutdown did (its browsers with it): at once, or from inside a
-    /// callback on a later pass.
+    /// if no Shutdown did (its browsers with it): at once, but later from
+    /// inside a callback (see the class notes).
     ~BrowserManager();
     /// Shares the other handle's state (counted references: this handle lets
     /// go of its own). Either handle works, a Shutdown through either shuts
     /// the manager down for both, and the state goes with the last of them.
     BrowserManager &operator=(const BrowserManager &other);
 
-    /// Sets the library up; call it once, outside any callback (from inside
-    /// one it is refused with a warning), before any other operation. It
-    /// does nothing after Shutdown. When the process has no Qt application
-    /// object, it
-    /// creates a QApplication from argc and argv (which must outlive the
-    /// manager; Qt keeps them), names it "KavraBrowser" and builds the render
-    /// host. With no display and no platform chosen by the host (-platform,
-    /// QT_QPA_PLATFORM) that application uses Qt's offscreen platform,
-    /// chosen on its own command line: the environment is not changed. A host
-    /// that brought its own QApplication keeps its name and platform, but
-    /// this changes it process-wide all the same: it installs the library's
-    /// own application style (QApplication::setStyle), makes Qt's network
-    /// requests use the system's proxy settings
-    /// (QNetworkProxyFactory::setUseSystemConfiguration), and sets Qt's
-    /// pixmap cache limit to 51200 KB (QPixmapCache::setCacheLimit). It also
-    /// creates the shared cookie jar over the file "cookies" and a disk cache
-    /// over the folder "cache" in the data directory. Processes over one
-    /// data directory share that cookie file: saves merge (see
-    /// IKavraBrowser::Init) under the lock file "cookies.lock".
+    /// Sets the library up; call it once, outside any callback (see the class
+    /// notes), before any other operation. It does nothing after Shutdown.
+    /// When the process has no Qt application object, it creates a
+    /// QApplication from argc and argv (which must outlive the manager; Qt
+    /// keeps them), names it "KavraBrowser" and builds the render host. With
+    /// no display and no platform chosen by the host (-platform,
+    /// QT_QPA_PLATFORM) that application uses Qt's offscreen platform, chosen
+    /// on its own command line: the environment is not changed. A host that
+    /// brought its own QApplication keeps its name and platform, but this
+    /// changes it process-wide all the same: it installs the library's own
+    /// application style (QApplication::setStyle), makes Qt's network requests
+    /// use the system's proxy settings
+    /// (QNetworkProxyFactory::setUseSystemConfiguration), and sets Qt's pixmap
+    /// cache limit to 51200 KB (QPixmapCache::setCacheLimit). It also creates
+    /// the shared cookie jar over the file "cookies" and a disk cache over the
+    /// folder "cache" in the data directory. Processes over one data directory
+    /// share that cookie file: saves merge (see IKavraBrowser::Init) under the
+    /// lock file "cookies.lock".
     void Initialize(int argc, char **argv);
     /// A new browser, owned by the manager until DestroyBrowser; the host
     /// calls its IKavraBrowser::Init next. Null, with a warning, before
     /// Initialize, after Shutdown (through any handle sharing the state), or
     /// when the application object is not a QApplication. Browsers share the
-    /// manager's cookie jar unless Init gives them one of their own. Safe
-    /// inside callbacks.
+    /// manager's cookie jar unless Init gives them one of their own.
     IKavraBrowser *CreateBrowser();
     /// Gives a browser back: it is deleted, with its view, now (immediate
     /// true) or on a later event pass (false); its listeners and events
@@ -73,22 +92,13 @@ public:
     /// IKavraBrowser::Close from then on. Null does nothing. A pointer the
     /// manager does not own (an inspector, another manager's browser, a
     /// browser given back before, any after Shutdown) is refused with a
-    /// warning. From inside a callback, either form defers the deletion
-    /// until every callback in progress has returned: it completes on a
-    /// later pass, never the one in progress, nor a pass pumped from inside
-    /// a callback. The deferred form (false) from inside one of the
-    /// browser's own listener calls lets the walk in progress finish: the
-    /// listeners after the caller still hear that event (and a listener its
-    /// OnPluginDirty after its OnDirty), and until the walk is over the
-    /// browser is whole for them to use; no new event reaches anyone. The
-    /// immediate form ends the walk at once. A listener that the host
-    /// deletes meanwhile must be removed first (RemoveListener).
+    /// warning. From inside a callback the deletion waits, and the deferred
+    /// form lets the walk in progress finish: see the class notes.
     void DestroyBrowser(IKavraBrowser *browser, bool immediate);
     /// One non-blocking pass over pending events (network, timers, deferred
     /// deletions, OnDirty notifications); returns at once when nothing is
     /// pending. Pages load, but nothing is painted until RunEventLoop has run.
-    /// Safe inside callbacks (nested pumping): deferred deletions wait until
-    /// no callback is in progress any more.
+    /// From inside a callback it nests: see the class notes.
     void PumpEvents();
     /// Shows the hidden render host of every manager in the process (from
     /// then on pages paint; one made while the loop runs is shown at once)
@@ -102,19 +112,18 @@ public:
     /// cookie jar, which saves its file, now (immediate true) or on a later
     /// pass (false), and makes RunEventLoop return after its current pass.
     /// The application object stays. A second Shutdown only clears the
-    /// caches. Safe inside callbacks: there the deletions wait for a later
-    /// pass, as DestroyBrowser's do.
+    /// caches. From inside a callback the deletions wait (see the class
+    /// notes).
     void Shutdown(bool immediate);
 
     /// A stopped timer that calls callback(timer, userData) every interval
     /// milliseconds (once per Start when singleShot) on the library's loop. A
     /// null callback makes a timer that calls nothing. The timer is the
-    /// library's until DisposeTimer; it needs no Initialize. Safe inside
-    /// callbacks.
+    /// library's until DisposeTimer; it needs no Initialize.
     ITimer *CreateTimer(TimerCallback callback, int interval, bool singleShot, void *userData);
     /// Destroys a timer of CreateTimer on a later pass; until then a running
     /// timer may fire once more (Stop it first to prevent that). Null does
-    /// nothing. Safe inside callbacks, its own timer's included.
+    /// nothing.
     void DisposeTimer(ITimer *timer);
 
     /// Off (the default): the render host is 1280 x 720 pixels, and no
@@ -128,7 +137,6 @@ public:
     /// sizes (see Resize). Switch it on before creating browsers, or at any time to
     /// let the existing ones grow; switching it off stops further growth
     /// and keeps the render host and the surfaces at the size they reached.
-    /// Safe inside callbacks.
     void SetLargeSurfaces(bool enabled);
 
     /// The script time limit in milliseconds: a page script that runs longer

@@ -31,14 +31,38 @@ class IKavraBrowserListener;
 /// - std::string results belong to the caller; texts from the page are UTF-8.
 /// - After Close, operations that need the page do nothing and answer empty,
 ///   zero, null or false; listeners can still be added and removed.
-/// - Every operation may be called from inside any listener, events or timer
-///   callback, of this browser or another. What would delete this browser's
-///   view or page, or restart its engine, while library code is on the stack
-///   waits for a later event pass; the operations where that applies say so.
 ///
 /// Listener calls happen inside the host's event passes
 /// (BrowserManager::PumpEvents, BrowserManager::RunEventLoop) or
 /// synchronously inside one of these operations where it says so.
+///
+/// Calls from inside callbacks: every operation may be called from inside
+/// any listener, events or timer callback, of this browser or another, and
+/// does there what it does outside one. What would delete this browser's
+/// view or page, or restart its engine, while library code is on the stack
+/// waits for a later event pass instead. The operations that differ there:
+/// - Close: the browser is closed at once, and its view is destroyed once
+///   every callback has returned, on a later event pass. Until then the
+///   page's script may go on, at most until the script time limit
+///   (BrowserManager::SetScriptTimeLimit), but reaches nobody: from inside
+///   one of the page's dialogs, its further dialogs return at once.
+/// - LoadURL, Reload, Back, Forward, Stop: from inside a callback of this
+///   browser (or while one of its operations runs), the call takes effect on
+///   the next event pass, once the engine's own work has returned.
+/// - LoadURL, Stop: from inside one of this page's dialog callbacks, they
+///   also end the page's dialogs at once: further ones return without
+///   reaching the listeners, so the script that opened the dialog ends at
+///   the latest at the script time limit. After LoadURL the new document
+///   opens dialogs again; after Stop they stay ended until the main frame
+///   has a new document.
+/// - AddListener: the listener is called from the next event on.
+/// - RemoveListener: the listener is not called again, not even later in
+///   the walk in progress.
+/// - SetEventHandler: from inside one of the handler's own events it may
+///   replace or remove that handler, which is not called again (see
+///   IKavraBrowserEvents).
+/// - BrowserManager::DestroyBrowser and BrowserManager::Shutdown: deleting
+///   the browser waits, as BrowserManager says.
 class IKavraBrowser
 {
 public:
@@ -56,7 +80,7 @@ public:
     /// scripts (their exec and exec2 reach OnScriptCommand). The last argument
     /// is not read. A second Init reconfigures without doubling any event;
     /// naming the cookie file the browser already uses keeps that jar and
-    /// its cookies. Safe inside callbacks.
+    /// its cookies.
     ///
     /// A cookie file may have several writers: browsers naming the same
     /// file, and other processes (with the manager's shared file, those
@@ -77,35 +101,28 @@ public:
     /// browser renders nothing and its listeners and events handler hear
     /// nothing more, not even the rest of a walk or of a host call in
     /// progress (see the conventions above for what remains). A second
-    /// Close does nothing. From inside a callback the browser is closed at
-    /// once, and the view is destroyed once every callback has returned, on
-    /// a later event pass.
-    /// Until then the page's script may go on, at most until the script
-    /// time limit (BrowserManager::SetScriptTimeLimit), but reaches nobody:
-    /// from inside one of the page's dialogs, its further dialogs return at
-    /// once.
+    /// Close does nothing. From inside a callback the view goes later: see
+    /// the class notes.
     virtual void Close() = 0;
     /// Appends a listener; the same listener added twice is called twice.
     /// The listener stays the host's: keep it alive until it is removed or
-    /// the browser is destroyed. Null is refused with a warning. Added from
-    /// inside a callback, it is called from the next event on.
+    /// the browser is destroyed. Null is refused with a warning. From inside
+    /// a callback, see the class notes.
     virtual void AddListener(IKavraBrowserListener *listener) = 0;
     /// Removes every occurrence of the listener; nothing when it was never
-    /// added. Removed from inside a callback, it is not called again, not
-    /// even later in the walk in progress.
+    /// added. From inside a callback, see the class notes.
     virtual void RemoveListener(IKavraBrowserListener *listener) = 0;
     /// Sends this browser's later requests through a proxy: type 0 SOCKS5, 1
     /// HTTP, anything else the system settings (then host and port are not
     /// used). The port's low 16 bits are used; user and password may be
-    /// null. Safe inside callbacks.
+    /// null.
     virtual void SetProxy(
         const char *host, int port, int type, const char *user, const char *password)
         = 0;
     /// Not supported by this renderer: warns and does nothing.
     virtual void SetGlobalSurface(void *surface) = 0;
     /// The User-Agent text of this browser's later requests. Null restores
-    /// the engine's default; an empty text sends an empty one. Safe inside
-    /// callbacks.
+    /// the engine's default; an empty text sends an empty one.
     virtual void SetUserAgent(const char *userAgent) = 0;
     /// Resizes the view (and the page's viewport) to width x height pixels.
     /// The surface keeps the size of its first paint (see GetSurfaceData).
@@ -113,46 +130,39 @@ public:
     /// a wider or taller size is clamped, each side on its own (32768 x 32768
     /// gives 3840 x 2160, 4000 x 1000 gives 3840 x 1000), with a warning
     /// through Qt's warning channel, so that a wrong size cannot exhaust
-    /// memory; GetWidth and GetHeight then report the clamped size. Safe
-    /// inside callbacks.
+    /// memory; GetWidth and GetHeight then report the clamped size.
     virtual void Resize(int width, int height) = 0;
     /// Gives this browser a disk cache in directory (a folder path), holding
     /// at most maxSizeMB megabytes (negative: 200 MB). Browsers naming the
     /// same folder share one cache. Replies already under way finish with
-    /// the cache they started with. Safe inside callbacks.
+    /// the cache they started with.
     virtual void SetCacheDirectory(const char *directory, int maxSizeMB) = 0;
     /// Empties the engine's memory caches (of every browser) and this
-    /// browser's disk cache. Safe inside callbacks.
+    /// browser's disk cache.
     virtual void ClearCache() = 0;
     /// Stores one cookie name=value for domain (a host name or a URL; a
     /// leading dot is dropped), living expiresInSeconds from now (negative:
-    /// until the session ends). Always returns false. Safe inside callbacks.
+    /// until the session ends). Always returns false.
     virtual bool SetCookie(
         const char *domain, const char *name, const char *value, int expiresInSeconds)
         = 0;
     /// Deletes the cookies of that name the current page would be sent
-    /// (null is the empty name); true when there was one. Safe inside
-    /// callbacks.
+    /// (null is the empty name); true when there was one.
     virtual bool DeleteCookie(const char *name) = 0;
     /// Empties this browser's cookie jar: the manager's shared jar (every
-    /// browser sharing it sees it empty) or the one Init gave it. Safe inside
-    /// callbacks.
+    /// browser sharing it sees it empty) or the one Init gave it.
     virtual void ClearCookies() = 0;
     /// The value of the named cookie that the current page would be sent;
-    /// empty when there is none. Safe inside callbacks.
+    /// empty when there is none.
     virtual std::string GetCookie(const char *name) = 0;
     /// The (name, value) pairs of the cookies the current page would be
-    /// sent; empty for none. Safe inside callbacks.
+    /// sent; empty for none.
     virtual std::vector<std::pair<std::string, std::string> > GetCookies() = 0;
     /// Starts loading url (its encoded form, parsed tolerantly) in the main
     /// frame; OnLoadStarted, progress and OnLoadFinished follow while the host
-    /// pumps. Safe inside callbacks: from inside a callback of this browser
-    /// (or while one of its operations runs) the load starts on the next
-    /// event pass, once the engine's own work has returned. From inside one
-    /// of this page's dialog callbacks it also ends the page's dialogs at
-    /// once (further ones return without reaching the listeners, so the
-    /// script that opened the dialog ends at the latest at the script time
-    /// limit); the new document opens dialogs again.
+    /// pumps. From inside a callback the load may start later, and from
+    /// inside a dialog callback it ends the page's dialogs: see the class
+    /// notes.
     ///
     /// What one load may take, for the page's loads and the host's alike:
     /// - A response body past 32 MiB (33,554,432 bytes) is cut off, audio
@@ -179,25 +189,24 @@ public:
     /// once, then dragenter and dragover from the next moves and drop from
     /// MouseUp, with the dragged data; a drop the page does not take loads
     /// nothing. Wheel events go to the last position moved to. The third
-    /// argument is not read. Safe inside callbacks.
+    /// argument is not read.
     virtual void MouseMove(int x, int y, int reserved) = 0;
     /// Presses the left button at (x, y). The third argument is not read.
-    /// Safe inside callbacks.
     virtual void MouseDown(int x, int y, int reserved) = 0;
     /// Releases the left button at (x, y), also without a MouseDown before.
-    /// The third argument is not read. Safe inside callbacks.
+    /// The third argument is not read.
     virtual void MouseUp(int x, int y, int reserved) = 0;
     /// Presses and releases the left button at (x, y), then calls
     /// OnHTMLControlClicked, synchronously, with what was under the point
-    /// before the click. Safe inside callbacks.
+    /// before the click.
     virtual void MouseClick(int x, int y, int flags) = 0;
     /// A vertical wheel event of deltaY, then a horizontal one of deltaX,
     /// both sent also when 0; positive scrolls up and left, 120 is one
-    /// notch. The third argument is not read. Safe inside callbacks.
+    /// notch. The third argument is not read.
     virtual void MouseWheelXY(int deltaX, int deltaY, int reserved) = 0;
     /// One wheel event of delta in a direction: 0 down, 1 up, 2 right, 3 left
     /// (any other code: up). 120 is one notch. The third argument is not
-    /// read. Safe inside callbacks.
+    /// read.
     virtual void MouseWheel(int direction, int delta, int reserved) = 0;
     /// Presses a key, sent to the element with keyboard focus.
     ///
@@ -224,57 +233,46 @@ public:
     /// | any other code | no key | nothing |
     ///
     /// Codes 256 to 270 and 272 to 276 also carry the keypad modifier; 271
-    /// does not. Nothing is refused. Safe inside callbacks.
+    /// does not. Nothing is refused.
     virtual void KeyDown(int key, int modifiers) = 0;
-    /// Releases a key; codes and modifiers as for KeyDown. Safe inside
-    /// callbacks.
+    /// Releases a key; codes and modifiers as for KeyDown.
     virtual void KeyUp(int key, int modifiers) = 0;
     /// Scrolls the main frame by dx pixels right and dy down (negative: the
-    /// other way), never further than the page is large. Safe inside
-    /// callbacks.
+    /// other way), never further than the page is large.
     virtual void ScrollBy(int dx, int dy) = 0;
     /// Scrolls the main frame by amount pixels in a direction, codes as for
-    /// MouseWheel (any other code does not move). Safe inside callbacks.
+    /// MouseWheel (any other code does not move).
     virtual void Scroll(int direction, int amount) = 0;
-    /// Reloads the current page. Safe inside callbacks; from inside one of
-    /// this browser's, on the next event pass (as LoadURL).
+    /// Reloads the current page. From inside a callback it may happen later:
+    /// see the class notes.
     virtual void Reload() = 0;
     /// Moves keyboard focus to the next focusable element; false when there
-    /// is none to move to. Safe inside callbacks.
+    /// is none to move to.
     virtual bool FocusNext() = 0;
     /// Moves keyboard focus to the previous focusable element; false when
-    /// there is none. Safe inside callbacks.
+    /// there is none.
     virtual bool FocusPrevious() = 0;
-    /// The number of history entries, 0 before the first load. Safe inside
-    /// callbacks.
+    /// The number of history entries, 0 before the first load.
     virtual int GetHistoryCount() = 0;
-    /// The URL one step back in the history; empty when there is none. Safe
-    /// inside callbacks.
+    /// The URL one step back in the history; empty when there is none.
     virtual std::string GetBackURL() = 0;
     /// The URL one step forward in the history; empty when there is none.
-    /// Safe inside callbacks.
     virtual std::string GetForwardURL() = 0;
-    /// One step back in the history; nothing at its start. Safe inside
-    /// callbacks; from inside one of this browser's, on the next event pass
-    /// (as LoadURL).
+    /// One step back in the history; nothing at its start. From inside a
+    /// callback it may happen later: see the class notes.
     virtual void Back() = 0;
-    /// One step forward in the history; nothing at its end. Safe inside
-    /// callbacks; from inside one of this browser's, on the next event pass
-    /// (as LoadURL).
+    /// One step forward in the history; nothing at its end. From inside a
+    /// callback it may happen later: see the class notes.
     virtual void Forward() = 0;
-    /// Stops loading the current page and its requests. Safe inside
-    /// callbacks; from inside one of this browser's, on the next event pass
-    /// (as LoadURL). From inside one of this page's dialog callbacks it also
-    /// ends the page's dialogs at once, until the main frame has a new
-    /// document: further ones return without reaching the listeners, so the
-    /// script that opened the dialog ends at the latest at the script time
-    /// limit.
+    /// Stops loading the current page and its requests. From inside a
+    /// callback it may happen later, and from inside a dialog callback it
+    /// ends the page's dialogs: see the class notes.
     virtual void Stop() = 0;
     /// Gives this browser the keyboard focus: its page shows the focus ring,
     /// the caret and :focus styles, and document.hasFocus() is true there;
     /// the browser that had it loses it. Until a host calls it, the browser
     /// created last has the focus. Key input reaches every browser it is sent
-    /// to either way. Safe inside callbacks.
+    /// to either way.
     virtual void Focus() = 0;
     /// Does nothing: the browser repaints what changes by itself.
     virtual void Repaint() = 0;
@@ -282,33 +280,28 @@ public:
     /// (UTF-8); empty on errors and for undefined. Listener calls the script
     /// causes (dialogs, console, window.kavra) happen inside this call. A
     /// script that runs longer than the script time limit is ended (empty
-    /// answer, IKavraBrowserEvents::OnScriptInterrupted). Safe inside
-    /// callbacks.
+    /// answer, IKavraBrowserEvents::OnScriptInterrupted).
     virtual std::string ExecuteJavaScript(const char *script) = 0;
-    /// The view's current URL; empty before the first load. Safe inside
-    /// callbacks.
+    /// The view's current URL; empty before the first load.
     virtual std::string GetURL() = 0;
-    /// The page title; empty when the page has none. Safe inside callbacks.
+    /// The page title; empty when the page has none.
     virtual std::string GetTitle() = 0;
     /// Sets the zoom of the page content to percent (100 is unzoomed); zero,
-    /// negative and non-finite values are ignored. Safe inside callbacks.
+    /// negative and non-finite values are ignored.
     virtual void SetZoom(double percent) = 0;
-    /// The zoom in percent; 0 after Close. Safe inside callbacks.
+    /// The zoom in percent; 0 after Close.
     virtual double GetZoom() = 0;
-    /// Scrolls the main frame to (x, y) in unzoomed page pixels. Safe inside
-    /// callbacks.
+    /// Scrolls the main frame to (x, y) in unzoomed page pixels.
     virtual void SetScrollPosition(int x, int y) = 0;
     /// The visible rectangle: position in unzoomed page pixels, size in
     /// surface pixels (the two differ whenever the zoom is not 100 %). Null
-    /// pointers are skipped. Safe inside callbacks.
+    /// pointers are skipped.
     virtual void GetScrollPosition(int *x, int *y, int *width, int *height) = 0;
     /// The content of the page head's meta element whose name (or failing
-    /// that, http-equiv) is name; empty when there is none. Safe inside
-    /// callbacks.
+    /// that, http-equiv) is name; empty when there is none.
     virtual std::string GetMetaContent(const char *name) = 0;
     /// Bytes per row of the surface GetSurfaceData points to; 0 while there
-    /// is none. The surface's width in pixels is this divided by 4. Safe
-    /// inside callbacks.
+    /// is none. The surface's width in pixels is this divided by 4.
     virtual int GetSurfaceStride() = 0;
     /// The pixel surface: 4 bytes per pixel in the order blue, green, red,
     /// alpha, colours premultiplied by alpha, rows top to bottom
@@ -327,34 +320,33 @@ public:
     /// the element.
     ///
     /// Null before the first paint (pages paint only once
-    /// BrowserManager::RunEventLoop has run) and after Close. Safe inside
-    /// callbacks.
+    /// BrowserManager::RunEventLoop has run) and after Close.
     virtual unsigned char *GetSurfaceData() = 0;
     /// Renders the visible page, scaled to fit width x height pixels (at
     /// most 8192 a side, whatever larger box is named) with its aspect ratio
     /// kept, and writes it to fileName as JPEG whatever the name's
     /// extension. An empty or negative box writes nothing. A failure writes
-    /// one line to standard error. Safe inside callbacks.
+    /// one line to standard error.
     virtual void SaveThumbnail(const char *fileName, int width, int height) = 0;
     /// Not supported by this renderer; warns and returns null.
     virtual void *GetBrowserNativeHandle() = 0;
     /// The plugin elements of the current page in creation order; emptied
     /// when a new load starts. Copies share their records with the widgets
-    /// OnPluginCreated announced. Safe inside callbacks.
+    /// OnPluginCreated announced.
     virtual std::vector<KavraPluginWidget> GetPluginWidgets() = 0;
     /// The control at (x, y), view coordinates; a handle on no element when
-    /// nothing is there. Safe inside callbacks.
+    /// nothing is there.
     virtual KavraHTMLControl HitTest(int x, int y) = 0;
     /// All controls of one kind in the current frame, in document order.
     /// The handles are allocated for the host, which deletes each one. Every
     /// input kind lists every input (tell them apart with GetControlType);
-    /// CONTROL_OBJECT and CONTROL_OTHER list none. Safe inside callbacks.
+    /// CONTROL_OBJECT and CONTROL_OTHER list none.
     virtual std::vector<KavraHTMLControl *> GetHTMLControls(ControlType type) = 0;
     /// The engine's inspector for this page, as a desktop window shown at
     /// once when show is true. Only its Close and Resize act; every other
     /// operation answers empty. It belongs to this browser and goes with it;
     /// the host may delete it earlier with delete; DestroyBrowser refuses it.
-    /// Null after Close. Safe inside callbacks.
+    /// Null after Close.
     virtual IKavraBrowser *CreateInspector(bool show) = 0;
     /// Does nothing in this build.
     virtual void SetConfig(const char *key, bool value) = 0;
@@ -363,29 +355,29 @@ public:
     /// Does nothing in this build.
     virtual void SetConfig(const char *key, float value) = 0;
     /// The view's width in pixels (Init and Resize set it), which the
-    /// surface may be narrower than: see GetSurfaceSize. 0 after Close. Safe
-    /// inside callbacks.
+    /// surface may be narrower than: see GetSurfaceSize. 0 after Close.
     virtual int GetWidth() = 0;
     /// The view's height in pixels, which the surface may be shorter than:
     /// never read this many rows of GetSurfaceData, read GetSurfaceSize's
-    /// height. 0 after Close. Safe inside callbacks.
+    /// height. 0 after Close.
     virtual int GetHeight() = 0;
     /// Writes the size of the whole document in pixels. Null pointers are
-    /// skipped; nothing is written after Close. Safe inside callbacks.
+    /// skipped; nothing is written after Close.
     virtual void GetContentsSize(int *width, int *height) = 0;
 
     /// Registers the host's optional events interface for this browser (one
     /// per browser; a second call replaces the first, null removes it). The
     /// library never deletes it; keep it alive until removed or until the
     /// browser is destroyed. Replacing or removing it closes an open select
-    /// list unanswered. Safe inside callbacks, events included.
+    /// list unanswered. From inside the handler's own events, see the class
+    /// notes.
     virtual void SetEventHandler(IKavraBrowserEvents *events) = 0;
 
     /// Arrow keys (host codes 273 to 276) move the focus to the nearest
     /// link or control in that direction instead of scrolling, and Enter
     /// (13, 271) activates it; inside a text field the arrows move the caret
-    /// until it reaches the field's edge. Off by default. Safe inside
-    /// callbacks and between a KeyDown and its KeyUp.
+    /// until it reaches the field's edge. Off by default. It may be switched
+    /// between a KeyDown and its KeyUp.
     virtual void SetSpatialNavigation(bool enabled) = 0;
     /// Answers the select list popupId (IKavraBrowserEvents::
     /// OnSelectPopupShown) with the index of the chosen option in its
@@ -393,8 +385,8 @@ public:
     /// events, exactly as after a user's pick, and the list closes. -1
     /// closes it unchanged. Ignored, with the list left open, for an index
     /// that is out of range or names a disabled option; ignored for a list
-    /// that is no longer open or belongs to another browser. Safe inside
-    /// callbacks, OnSelectPopupShown included.
+    /// that is no longer open or belongs to another browser. The answer may
+    /// come from inside OnSelectPopupShown.
     virtual void AnswerSelectPopup(int popupId, int index) = 0;
     /// Types text into the focused element of the page, as a keyboard's
     /// input method commits it (the page sees textInput and input, no key
@@ -402,14 +394,13 @@ public:
     /// replacing it with this text. utf8 is zero-terminated UTF-8; text that
     /// is not valid UTF-8 (overlong forms such as an encoded zero, surrogates,
     /// stray bytes) is ignored entirely, as are null and empty text. Nothing
-    /// happens when no editable element has the focus. Safe inside callbacks.
+    /// happens when no editable element has the focus.
     virtual void InsertText(const char *utf8) = 0;
     /// Shows utf8 as the text being composed (an input method's preedit) in
     /// the focused element, replacing the previous composition; InsertText
     /// commits it, and empty text cancels it (the field returns to what it
     /// held before). The page sees compositionstart, compositionupdate and
-    /// compositionend. Invalid UTF-8 and null are ignored. Safe inside
-    /// callbacks.
+    /// compositionend. Invalid UTF-8 and null are ignored.
     virtual void SetCompositionText(const char *utf8) = 0;
     /// Writes the size in pixels of what GetSurfaceData holds now (0 x 0
     /// before the first paint); the host reads height rows of

@@ -18,14 +18,14 @@ class KavraPluginWidget;
 /// What a browser tells the host. Each event goes to the browser's listeners
 /// in the order they were added. A listener may call any operation of the
 /// library but BrowserManager::Initialize from inside any of these calls, on
-/// this browser or another (the operations' own notes say what waits for a
-/// later event pass): add or remove listeners, navigate, pump events, close
-/// or destroy the browser, shut the manager down. Once the browser is
-/// closed, given back at once or shut down, nobody hears anything more from
-/// it, not even the rest of the walk in progress; given back with the
-/// deferred BrowserManager::DestroyBrowser, it finishes the walk in progress
-/// and then says nothing more. Handles passed by const reference
-/// are valid during the call; copy one to keep it.
+/// this browser or another (IKavraBrowser's and BrowserManager's class notes
+/// say what waits for a later event pass): add or remove listeners, navigate,
+/// pump events, close or destroy the browser, shut the manager down. Once the
+/// browser is closed, given back at once or shut down, nobody hears anything
+/// more from it, not even the rest of the walk in progress; given back with
+/// the deferred BrowserManager::DestroyBrowser, it finishes the walk in
+/// progress and then says nothing more. Handles passed by const reference are
+/// valid during the call; copy one to keep it.
 class IKavraBrowserListener
 {
 public:

@@ -1,7 +1,7 @@
-#include "NetworkAccessManager.h"
+#include "current/network/NetworkAccessManager.h"
 
-#include "network/NetworkRequests.h"
-#include "network/ResponseHeaderLimit.h"
+#include "core/network/NetworkRequests.h"
+#include "core/network/ResponseHeaderLimit.h"
 
 #include <QTime>
 

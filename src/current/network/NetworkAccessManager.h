@@ -34,6 +34,9 @@ protected:
 private Q_SLOTS:
     void onSslErrors(QNetworkReply *reply, const QList<QSslError> &errors);
     void onReplyError(QNetworkReply::NetworkError code);
+    // Connected by nothing in the library: declared for the meta-object
+    // table (tests/current/tst_metaobjects.cpp). They log a reply's progress
+    // and end to standard error.
     void onReplyProgress(qint64 bytesReceived, qint64 bytesTotal);
     void onReplyDone();
 };

@@ -1,7 +1,7 @@
-#include "NetworkAccessManager.h"
+#include "legacy/network/NetworkAccessManager.h"
 
-#include "network/NetworkRequests.h"
-#include "network/ResponseHeaderLimit.h"
+#include "core/network/NetworkRequests.h"
+#include "core/network/ResponseHeaderLimit.h"
 
 NetworkAccessManager::NetworkAccessManager(QObject *parent)
     : QNetworkAccessManager(parent)

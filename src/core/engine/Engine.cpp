@@ -1,0 +1,35 @@
+#include "core/engine/Engine.h"
+
+namespace KAVRA {
+
+namespace {
+
+Engine *s_current = nullptr;
+
+} // namespace
+
+Engine *Engine::current()
+{
+    return s_current;
+}
+
+void Engine::install(Engine *engine)
+{
+    s_current = engine;
+}
+
+EnginePass::EnginePass()
+    : m_engine(s_current)
+{
+    // The pass ends with the engine it started with.
+    if (m_engine)
+        m_engine->passStarted();
+}
+
+EnginePass::~EnginePass()
+{
+    if (m_engine)
+        m_engine->passEnded();
+}
+
+} // namespace KAVRA

@@ -1,0 +1,220 @@
+#include "engines/qtwebkit/KavraWebView.h"
+
+#include "core/render/FpsCounter.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QWebFrame>
+#include <QWebPage>
+
+#include <cstdio>
+
+namespace KAVRA {
+
+namespace {
+
+const QImage::Format SurfaceFormat = QImage::Format_ARGB32_Premultiplied;
+
+// One counter for the paints of every web view together.
+FpsCounter &paintCounter()
+{
+    static FpsCounter counter("fps", 5);
+    return counter;
+}
+
+} // namespace
+
+KavraWebView::KavraWebView()
+{
+    setAutoFillBackground(false);
+    connect(&m_animationGroup, &QParallelAnimationGroup::finished, this,
+        &KavraWebView::AnimationFinished);
+    connect(this, &QGraphicsWebView::loadProgress, this, &KavraWebView::LoadProgress);
+    connect(this, &QGraphicsWebView::loadFinished, this, &KavraWebView::Update);
+}
+
+KavraWebView::~KavraWebView()
+{
+    fputs("----destroying webview\n", stderr);
+    // The base class still emits while it is destroyed; this part is gone by then.
+    disconnect(this, nullptr, this, nullptr);
+    m_animationGroup.stop();
+    m_animating = false;
+    delete m_surface;
+    m_surface = nullptr;
+    delete m_elementImage;
+    m_elementImage = nullptr;
+}
+
+void KavraWebView::addDirtyRect(const QRect &rect)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pendingRegion = m_pendingRegion.united(rect);
+        if (m_pendingRegion.rectCount() > MaxPendingRects)
+            m_pendingRegion = QRegion(m_pendingRegion.boundingRect());
+    }
+    requestPass(rect);
+}
+
+void KavraWebView::watchPage()
+{
+    stopWatchingPage();
+    QWebPage *shown = page();
+    if (!shown)
+        return;
+    m_repaints = connect(shown, &QWebPage::repaintRequested, this,
+        [this](const QRect &rect) { addDirtyRect(rect); });
+    // A scroll moves everything the view shows.
+    m_scrolls = connect(shown, &QWebPage::scrollRequested, this, [this] {
+        addDirtyRect(boundingRect().toRect());
+        update();
+    });
+}
+
+void KavraWebView::stopWatchingPage()
+{
+    disconnect(m_repaints);
+    disconnect(m_scrolls);
+}
+
+void KavraWebView::layOut()
+{
+    // A hit test lays the frame out first, without changing hover state.
+    if (QWebPage *shown = page())
+        shown->mainFrame()->hitTestContent(QPoint(0, 0));
+}
+
+void KavraWebView::requestPass(const QRect &rect)
+{
+    // The render host repaints only when asked: the engine's own update of
+    // the item reaches the scene before or after its report of the change,
+    // and a pass made for it either finds nothing pending yet or nothing
+    // left. Each rectangle that becomes pending asks the view for the pass
+    // that paints it; requests made before that pass runs share it.
+    QGraphicsScene *itemScene = scene();
+    if (!itemScene)
+        return;
+    const QRectF sceneRect = mapRectToScene(QRectF(rect));
+    const QList<QGraphicsView *> views = itemScene->views();
+    for (QGraphicsView *view : views)
+        view->viewport()->update(view->mapFromScene(sceneRect).boundingRect());
+}
+
+QRegion KavraWebView::pendingRegion() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pendingRegion;
+}
+
+QImage *KavraWebView::currentImage() const
+{
+    return m_fullScreenElement.isNull() ? m_surface : m_elementImage;
+}
+
+void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    QRegion region;
+    {
+        QMutexLocker lock(&m_mutex);
+        region = m_pendingRegion;
+        m_pendingRegion = QRegion();
+    }
+    // Repaints made on behalf of other browsers in the shared scene find
+    // nothing pending here.
+    if (region.isEmpty())
+        return;
+
+    const QPaintDevice *device = painter->device();
+    const QSizeF itemSize = size();
+    const QSize fits(qMin(device->width(), int(itemSize.width())),
+        qMin(device->height(), int(itemSize.height())));
+    if (m_surface && m_surfaceMayGrow
+        && (fits.width() > m_surface->width() || fits.height() > m_surface->height())) {
+        // Outgrown: a new surface, drawn whole, at a new address.
+        delete m_surface;
+        m_surface = nullptr;
+        region = QRegion(QRect(QPoint(0, 0), fits));
+    }
+    if (!m_surface) {
+        // A view of no size yet (Init with 0 x 0) keeps what is pending and
+        // gets its surface once it has been given a size.
+        if (fits.isEmpty()) {
+            QMutexLocker lock(&m_mutex);
+            m_pendingRegion = m_pendingRegion.united(region);
+            return;
+        }
+        m_surface = new QImage(fits, SurfaceFormat);
+    }
+
+    paintCounter().tick();
+
+    const QRect bounds = region.boundingRect();
+    QPainter surfacePainter(m_surface);
+    surfacePainter.setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    surfacePainter.setClipRect(bounds, Qt::ReplaceClip);
+    if (m_fullScreenElement.isNull()) {
+        QGraphicsWebView::paint(&surfacePainter, option, widget);
+    } else {
+        if (m_copy)
+            surfacePainter.setClipping(false);
+        m_flipRegion = QRegion(0, 0, m_surface->width(), m_surface->height());
+        m_fullScreenElement.render(&surfacePainter);
+    }
+    surfacePainter.end();
+
+    if (!m_animating)
+        m_flipRegion = m_flipRegion.united(region);
+
+    if (!m_fullScreenElement.isNull() && m_copy && m_elementImage) {
+        const QRect geometry = m_fullScreenElement.geometry();
+        QPainter elementPainter(m_elementImage);
+        elementPainter.drawImage(QRect(QPoint(0, 0), m_elementImage->size()), *m_surface,
+            QRect(0, 0, geometry.width(), geometry.height()));
+        elementPainter.end();
+    }
+
+    ++m_paintCount;
+    Q_EMIT dirty(bounds);
+}
+
+void KavraWebView::setFullScreenElement(const QWebElement &element, bool copy)
+{
+    if (!element.isNull()) {
+        delete m_elementImage;
+        const QRect geometry = element.geometry();
+        m_elementImage = new QImage(geometry.right() - geometry.left() + 1,
+            geometry.bottom() - geometry.top() + 1, SurfaceFormat);
+    }
+    m_fullScreenElement = element;
+    m_copy = copy;
+    if (m_surface) {
+        m_surface->fill(0);
+        const QRect whole(0, 0, m_surface->width(), m_surface->height());
+        m_flipRegion = QRegion(whole);
+        QMutexLocker lock(&m_mutex);
+        m_pendingRegion = QRegion(whole);
+    }
+    requestPass(boundingRect().toAlignedRect());
+}
+
+void KavraWebView::AnimationFinished()
+{
+    fputs("---animation finished\n", stderr);
+    m_animating = false;
+    m_animateRegion = QRegion();
+    update();
+}
+
+void KavraWebView::LoadProgress(int) { }
+
+void KavraWebView::Update()
+{
+    update();
+}
+
+} // namespace KAVRA

@@ -1,0 +1,99 @@
+#ifndef KAVRA_KAVRAWEBVIEW_H
+#define KAVRA_KAVRAWEBVIEW_H
+
+#include "core/render/LoadPaintTracker.h"
+
+#include <QGraphicsWebView>
+#include <QMetaObject>
+#include <QMutex>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QRegion>
+#include <QWebElement>
+
+class QImage;
+
+namespace KAVRA {
+
+// The graphics item of one browser. Its paint does not draw on the painter
+// the view hands it: it renders the pending region of the page into its own
+// surface, which the host reads, and then emits dirty().
+class KavraWebView : public QGraphicsWebView, public LoadPaintTracker::View
+{
+    Q_OBJECT
+    Q_PROPERTY(QRect flipRegion READ flipRegion WRITE setFlipRegion)
+    Q_PROPERTY(QRect animateRegion READ animateRegion WRITE setAnimateRegion)
+
+public:
+    // Regions of more rectangles than this collapse to their bounding box.
+    static const int MaxPendingRects = 20;
+
+    KavraWebView();
+    ~KavraWebView() override;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+        QWidget *widget = nullptr) override;
+
+    void addDirtyRect(const QRect &rect);
+    // The page's repaint and scroll reports reach the pending region
+    // straight from the page, until stopWatchingPage (a view no longer
+    // shown paints nothing more).
+    void watchPage();
+    void stopWatchingPage();
+
+    // LoadPaintTracker::View.
+    quint64 paintCount() const override { return m_paintCount; }
+    bool paintPending() const override { return !pendingRegion().isEmpty(); }
+    void layOut() override;
+    // Whether a surface the item has outgrown is replaced by a larger one at
+    // the next paint; otherwise the first paint's surface stays for good.
+    void setSurfaceMayGrow(bool mayGrow) { m_surfaceMayGrow = mayGrow; }
+    void setFullScreenElement(const QWebElement &element, bool copy);
+
+    // The image the host reads: the element image in full-screen mode,
+    // otherwise the surface. Null before the first paint that drew.
+    QImage *currentImage() const;
+    QImage *surface() const { return m_surface; }
+    QImage *elementImage() const { return m_elementImage; }
+    QWebElement fullScreenElement() const { return m_fullScreenElement; }
+    QRegion pendingRegion() const;
+
+    QRect flipRegion() const { return m_flipRegion.boundingRect(); }
+    void setFlipRegion(const QRect &rect) { m_flipRegion = QRegion(rect); }
+    QRect animateRegion() const { return m_animateRegion.boundingRect(); }
+    void setAnimateRegion(const QRect &rect) { m_animateRegion = QRegion(rect); }
+
+Q_SIGNALS:
+    void dirty(QRect rect);
+
+public Q_SLOTS:
+    void AnimationFinished();
+    void LoadProgress(int progress);
+    void Update();
+
+private:
+    // Asks the render host's view for a pass over the rectangle (item
+    // coordinates).
+    void requestPass(const QRect &rect);
+
+    QPropertyAnimation m_firstAnimation;
+    QPropertyAnimation m_secondAnimation;
+    QParallelAnimationGroup m_animationGroup;
+    QWebElement m_fullScreenElement;
+    bool m_copy = false;
+    QImage *m_surface = nullptr;
+    QImage *m_elementImage = nullptr;
+    QRegion m_pendingRegion;
+    QRegion m_flipRegion;
+    QRegion m_animateRegion;
+    bool m_animating = false;
+    bool m_surfaceMayGrow = false;
+    quint64 m_paintCount = 0;
+    QMetaObject::Connection m_repaints;
+    QMetaObject::Connection m_scrolls;
+    mutable QMutex m_mutex;
+};
+
+} // namespace KAVRA
+
+#endif

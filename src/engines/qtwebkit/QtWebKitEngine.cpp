@@ -1,0 +1,30 @@
+#include "engines/qtwebkit/QtWebKitEngine.h"
+
+#include "engines/qtwebkit/ScriptWatchdog.h"
+
+#include <QWebSettings>
+
+namespace KAVRA {
+
+QtWebKitEngine &QtWebKitEngine::instance()
+{
+    static QtWebKitEngine engine;
+    return engine;
+}
+
+void QtWebKitEngine::clearMemoryCaches()
+{
+    QWebSettings::clearMemoryCaches();
+}
+
+void QtWebKitEngine::passStarted()
+{
+    ScriptWatchdog::passStarted();
+}
+
+void QtWebKitEngine::passEnded()
+{
+    ScriptWatchdog::passEnded();
+}
+
+} // namespace KAVRA

@@ -108,7 +108,6 @@ KavraBrowser::~KavraBrowser()
     SelectPopups::removeClient(this);
     silence();
     delete m_retiredView.data();
-    m_fullScreenElement = QWebElement();
     m_diskCache.reset();
     m_pluginWidgets.clear();
     m_listeners.clear();
@@ -637,7 +636,7 @@ void KavraBrowser::frameCreated(QWebFrame *frame)
 
 // Plugin widgets
 
-void KavraBrowser::pluginCreated(QWebElement pluginElement, void *pluginHandle)
+void KavraBrowser::pluginCreated(const QWebElement &pluginElement, void *pluginHandle)
 {
     const KavraPluginWidget widget(
         new KavraPluginWidgetPrivate(pluginElement, this, pluginHandle), true);
@@ -647,9 +646,8 @@ void KavraBrowser::pluginCreated(QWebElement pluginElement, void *pluginHandle)
 
 void KavraBrowser::setFullScreenElement(const KavraPluginWidgetPrivate *plugin, bool copy)
 {
-    m_fullScreenElement = plugin ? plugin->element : QWebElement();
     if (m_webView)
-        m_webView->setFullScreenElement(m_fullScreenElement, copy);
+        m_webView->setFullScreenElement(plugin ? plugin->element : QWebElement(), copy);
 }
 
 // Input, scrolling and zoom

@@ -17,6 +17,7 @@
 #include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
 #include "engines/qtwebkit/KavraWebView.h"
 #include "engines/qtwebkit/PageOperations.h"
+#include "engines/qtwebkit/QtWebKitEngine.h"
 #include "engines/qtwebkit/WebPage.h"
 
 #include <QApplication>
@@ -30,7 +31,6 @@
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebHistory>
-#include <QWebSettings>
 
 #include <cstdio>
 
@@ -83,7 +83,7 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
     , BrowserBase(Contract { KeyEventBuilder::Normal, QLatin1String("eval('"),
           QLatin1String("').toString();"), false, true })
 {
-    QWebSettings::setMaximumPagesInCache(5);
+    QtWebKitEngine::instance().setPageCacheCapacity(5);
 
     connect(networkAccessManager, SIGNAL(creatingRequest(QUrl)), this, SLOT(creatingRequest(QUrl)));
     connect(networkAccessManager, SIGNAL(onRequestError()), this, SLOT(requestError()));
@@ -108,7 +108,6 @@ KavraBrowser::~KavraBrowser()
     SelectPopups::removeClient(this);
     silence();
     delete m_retiredView.data();
-    m_fullScreenElement = QWebElement();
     m_diskCache.reset();
     m_pluginWidgets.clear();
     m_listeners.clear();
@@ -141,21 +140,19 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
     WebPage *webPage = page();
     if (cookieFile)
         useCookieFile(webPage->networkAccessManager(), QString::fromLatin1(cookieFile));
-    QWebSettings *settings = webPage->settings();
-    settings->setLocalStoragePath(fromLatin1(localStoragePath));
+    m_engine->setLocalStoragePath(fromLatin1(localStoragePath));
 
     const QSize size = boundedSurfaceSize(width, height, "KavraBrowser::Init");
     Resize(size.width(), size.height());
 
-    settings->setAttribute(QWebSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebSettings::PluginsEnabled, true);
-    settings->setAttribute(QWebSettings::DnsPrefetchEnabled, true);
-    settings->setAttribute(QWebSettings::OfflineStorageDatabaseEnabled, true);
-    settings->setAttribute(QWebSettings::OfflineWebApplicationCacheEnabled, true);
-    settings->setAttribute(QWebSettings::LocalContentCanAccessRemoteUrls, true);
-    settings->setAttribute(QWebSettings::LocalStorageEnabled, true);
-    settings->setAttribute(QWebSettings::TiledBackingStoreEnabled, false);
-    settings->setAttribute(QWebSettings::AcceleratedCompositingEnabled, false);
+    const std::pair<PageFeature, bool> features[] = { { PageFeature::JavaScript, true },
+        { PageFeature::Plugins, true }, { PageFeature::DnsPrefetch, true },
+        { PageFeature::OfflineStorageDatabase, true },
+        { PageFeature::OfflineApplicationCache, true },
+        { PageFeature::LocalContentReadsRemoteUrls, true }, { PageFeature::LocalStorage, true },
+        { PageFeature::TiledBackingStore, false }, { PageFeature::AcceleratedCompositing, false } };
+    for (const auto &feature : features)
+        m_engine->setFeature(feature.first, feature.second);
 
     QWebFrame *mainFrame = webPage->mainFrame();
     connect(m_webView, &QGraphicsWebView::loadStarted, this, &KavraBrowser::loadStarted,
@@ -358,10 +355,10 @@ void KavraBrowser::SaveThumbnail(const char *fileName, int width, int height)
     // Whatever box the host names, the image stays one that can be made.
     const QSize box(qMin(width, MaxThumbnailSide), qMin(height, MaxThumbnailSide));
     if (m_webView && !box.isEmpty()) {
-        QImage image(page()->viewportSize(), QImage::Format_ARGB32);
+        QImage image(m_engine->viewportSize(), QImage::Format_ARGB32);
         if (!image.isNull()) {
             QPainter painter(&image);
-            page()->currentFrame()->render(&painter);
+            m_engine->renderViewport(&painter);
             painter.end();
             const QImage thumbnail = image.scaled(image.size().scaled(box, Qt::KeepAspectRatio),
                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -639,7 +636,7 @@ void KavraBrowser::frameCreated(QWebFrame *frame)
 
 // Plugin widgets
 
-void KavraBrowser::pluginCreated(QWebElement pluginElement, void *pluginHandle)
+void KavraBrowser::pluginCreated(const QWebElement &pluginElement, void *pluginHandle)
 {
     const KavraPluginWidget widget(
         new KavraPluginWidgetPrivate(pluginElement, this, pluginHandle), true);
@@ -649,9 +646,8 @@ void KavraBrowser::pluginCreated(QWebElement pluginElement, void *pluginHandle)
 
 void KavraBrowser::setFullScreenElement(const KavraPluginWidgetPrivate *plugin, bool copy)
 {
-    m_fullScreenElement = plugin ? plugin->element : QWebElement();
     if (m_webView)
-        m_webView->setFullScreenElement(m_fullScreenElement, copy);
+        m_webView->setFullScreenElement(plugin ? plugin->element : QWebElement(), copy);
 }
 
 // Input, scrolling and zoom

@@ -19,7 +19,6 @@
 #include <QSharedPointer>
 #include <QUrl>
 #include <QVector>
-#include <QWebElement>
 
 #include <functional>
 #include <memory>
@@ -28,6 +27,7 @@ class QNetworkAccessManager;
 class QNetworkDiskCache;
 class QNetworkReply;
 class QTimer;
+class QWebElement;
 class QWebFrame;
 class QWebHistoryItem;
 class KavraJavaScriptObject;
@@ -179,7 +179,7 @@ protected Q_SLOTS:
     void javaScriptWindowObjectCleared();
     void titleChanged(QString title);
     void urlChanged(QUrl url);
-    void pluginCreated(QWebElement pluginElement, void *);
+    void pluginCreated(const QWebElement &pluginElement, void *);
     void creatingRequest(QUrl url);
     void requestError();
     void sslErrors();
@@ -235,7 +235,6 @@ private:
     KavraJavaScriptObject *m_scriptObject = nullptr;
     // The clients that drove lists before each host input now in progress.
     QVector<SelectPopupClient *> m_drivenBefore;
-    QWebElement m_fullScreenElement;
     // Only tester(), a slot kept for the meta-object table, ticks it.
     std::unique_ptr<FpsCounter> m_testCounter;
     // OnLoadPainted, for the events handler when there is one.

@@ -12,6 +12,7 @@
 #include "engines/qtwebkit/KavraHTMLControlPrivate.h"
 #include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
 #include "engines/qtwebkit/PageOperations.h"
+#include "engines/qtwebkit/QtWebKitEngine.h"
 #include "engines/qtwebkit/WebPage.h"
 #include "legacy/InspectorBrowser.h"
 #include "legacy/KavraJavaScriptObject.h"
@@ -23,7 +24,6 @@
 #include <QNetworkDiskCache>
 #include <QWebElement>
 #include <QWebFrame>
-#include <QWebSettings>
 
 namespace KAVRA {
 
@@ -62,8 +62,8 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
 {
     // Hosts of this contract keep many browsers on small devices: the engine
     // keeps no pages and no objects for going back.
-    QWebSettings::setMaximumPagesInCache(0);
-    QWebSettings::setObjectCacheCapacities(0, 0, 0);
+    QtWebKitEngine::instance().setPageCacheCapacity(0);
+    QtWebKitEngine::instance().setObjectCacheCapacities(0, 0, 0);
 
     connect(networkAccessManager, SIGNAL(creatingRequest(QUrl)), this, SLOT(creatingRequest(QUrl)));
 
@@ -95,9 +95,8 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, bool scri
     const QSize size = boundedSurfaceSize(width, height, "KavraBrowser::Init");
     Resize(size.width(), size.height());
 
-    QWebSettings *settings = m_page->settings();
-    settings->setAttribute(QWebSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebSettings::PluginsEnabled, true);
+    m_engine->setFeature(PageFeature::JavaScript, true);
+    m_engine->setFeature(PageFeature::Plugins, true);
 
     QWebFrame *mainFrame = m_page->mainFrame();
     const Qt::ConnectionType once = Qt::UniqueConnection;
@@ -269,7 +268,7 @@ void KavraBrowser::loadStarted()
 {
     qDebug() << "KAVRA::KavraBrowser::loadStarted";
     m_pluginWidgets.clear();
-    QWebSettings::clearMemoryCaches();
+    QtWebKitEngine::instance().clearMemoryCaches();
     m_listeners.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
 }
 

@@ -13,6 +13,10 @@ public:
 
     // Empties the engine's memory caches for every page of the process.
     virtual void clearMemoryCaches() = 0;
+    // How many pages the engine keeps for going back and forward, and what
+    // its object cache may hold (bytes), for every page of the process.
+    virtual void setPageCacheCapacity(int pages) = 0;
+    virtual void setObjectCacheCapacities(int deadMin, int deadMax, int total) = 0;
     // A pass of the library's over pending events, in which the engine runs
     // page scripts, starts or ends. Passes nest.
     virtual void passStarted() = 0;

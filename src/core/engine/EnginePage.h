@@ -15,10 +15,25 @@
 #include <QVector>
 
 class QNetworkDiskCache;
+class QPainter;
 
 namespace KAVRA {
 
 class KavraHTMLControlPrivate;
+
+// What a page may do, each on or off; the engine's default holds for what a
+// browser does not set.
+enum class PageFeature {
+    JavaScript,
+    Plugins,
+    DnsPrefetch,
+    OfflineStorageDatabase,
+    OfflineApplicationCache,
+    LocalContentReadsRemoteUrls,
+    LocalStorage,
+    TiledBackingStore,
+    AcceleratedCompositing,
+};
 
 // One page of a web engine, as a browser drives it: what the host's
 // operations ask of the engine, in the library's own terms. An engine's page
@@ -64,6 +79,10 @@ public:
     // A null text brings the engine's default back; an empty one is sent as is.
     virtual void setUserAgent(const QString &userAgent) = 0;
 
+    // Settings.
+    virtual void setFeature(PageFeature feature, bool enabled) = 0;
+    virtual void setLocalStoragePath(const QString &path) = 0;
+
     // The document.
     virtual QString metaContent(const QString &name) = 0;
     // The script's result as text, the script placed between prefix and
@@ -96,6 +115,8 @@ public:
     virtual QSize viewportSize() const = 0;
     virtual QSize contentsSize() const = 0;
     virtual void setSpatialNavigation(bool enabled) = 0;
+    // Draws what the view shows now, at its size, from its top-left corner.
+    virtual void renderViewport(QPainter *painter) = 0;
 
     // Elements: records the caller owns (through a handle).
     virtual KavraHTMLControlPrivate *hitTest(const QPoint &point) = 0;

@@ -17,6 +17,16 @@ void QtWebKitEngine::clearMemoryCaches()
     QWebSettings::clearMemoryCaches();
 }
 
+void QtWebKitEngine::setPageCacheCapacity(int pages)
+{
+    QWebSettings::setMaximumPagesInCache(pages);
+}
+
+void QtWebKitEngine::setObjectCacheCapacities(int deadMin, int deadMax, int total)
+{
+    QWebSettings::setObjectCacheCapacities(deadMin, deadMax, total);
+}
+
 void QtWebKitEngine::passStarted()
 {
     ScriptWatchdog::passStarted();

@@ -13,6 +13,8 @@ public:
     static QtWebKitEngine &instance();
 
     void clearMemoryCaches() override;
+    void setPageCacheCapacity(int pages) override;
+    void setObjectCacheCapacities(int deadMin, int deadMax, int total) override;
     void passStarted() override;
     void passEnded() override;
 };

@@ -384,6 +384,51 @@ QSize WebPage::contentsSize() const
     return currentFrame()->contentsSize();
 }
 
+void WebPage::setFeature(PageFeature feature, bool enabled)
+{
+    QWebSettings::WebAttribute attribute = QWebSettings::JavascriptEnabled;
+    switch (feature) {
+    case PageFeature::JavaScript:
+        attribute = QWebSettings::JavascriptEnabled;
+        break;
+    case PageFeature::Plugins:
+        attribute = QWebSettings::PluginsEnabled;
+        break;
+    case PageFeature::DnsPrefetch:
+        attribute = QWebSettings::DnsPrefetchEnabled;
+        break;
+    case PageFeature::OfflineStorageDatabase:
+        attribute = QWebSettings::OfflineStorageDatabaseEnabled;
+        break;
+    case PageFeature::OfflineApplicationCache:
+        attribute = QWebSettings::OfflineWebApplicationCacheEnabled;
+        break;
+    case PageFeature::LocalContentReadsRemoteUrls:
+        attribute = QWebSettings::LocalContentCanAccessRemoteUrls;
+        break;
+    case PageFeature::LocalStorage:
+        attribute = QWebSettings::LocalStorageEnabled;
+        break;
+    case PageFeature::TiledBackingStore:
+        attribute = QWebSettings::TiledBackingStoreEnabled;
+        break;
+    case PageFeature::AcceleratedCompositing:
+        attribute = QWebSettings::AcceleratedCompositingEnabled;
+        break;
+    }
+    settings()->setAttribute(attribute, enabled);
+}
+
+void WebPage::setLocalStoragePath(const QString &path)
+{
+    settings()->setLocalStoragePath(path);
+}
+
+void WebPage::renderViewport(QPainter *painter)
+{
+    currentFrame()->render(painter);
+}
+
 void WebPage::setSpatialNavigation(bool enabled)
 {
     settings()->setAttribute(QWebSettings::SpatialNavigationEnabled, enabled);

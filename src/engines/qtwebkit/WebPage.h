@@ -71,6 +71,8 @@ public:
     bool deleteCookies(const char *name) override;
     void clearCookies() override;
     void setUserAgent(const QString &userAgent) override { m_userAgent = userAgent; }
+    void setFeature(PageFeature feature, bool enabled) override;
+    void setLocalStoragePath(const QString &path) override;
     QString metaContent(const QString &name) override;
     QString evaluateWrapped(
         const QString &script, const QLatin1String &prefix, const QLatin1String &suffix) override;
@@ -91,6 +93,7 @@ public:
     QSize viewportSize() const override { return QWebPage::viewportSize(); }
     QSize contentsSize() const override;
     void setSpatialNavigation(bool enabled) override;
+    void renderViewport(QPainter *painter) override;
     KavraHTMLControlPrivate *hitTest(const QPoint &point) override;
     QVector<KavraHTMLControlPrivate *> controlsByTag(const QString &tag) override;
     bool focusNext(bool forward) override;

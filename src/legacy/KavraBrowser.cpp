@@ -276,11 +276,10 @@ void KavraBrowser::loadFinished(bool ok)
 {
     // The engine makes no plugin of a video; the host plays it, so it hears
     // of every video of the page, in document order, before the load's end.
-    if (m_page) {
-        const QWebElementCollection videos
-            = m_page->mainFrame()->documentElement().findAll(QStringLiteral("video"));
-        for (const QWebElement &video : videos)
-            announcePlugin(video, nullptr);
+    if (m_engine) {
+        const QVector<KavraPluginWidgetPrivate *> videos = m_engine->videoRecords(this);
+        for (KavraPluginWidgetPrivate *video : videos)
+            announcePlugin(video);
     }
     m_listeners.notifyAll([ok](IKavraBrowserListener *l) { l->OnLoadFinished(ok); });
 }
@@ -370,15 +369,14 @@ void KavraBrowser::wireFrame(QWebFrame *frame)
 
 // Plugin widgets
 
-void KavraBrowser::pluginCreated(QWebElement pluginElement, void *pluginHandle)
+void KavraBrowser::pluginCreated(const QWebElement &pluginElement, void *pluginHandle)
 {
-    announcePlugin(pluginElement, pluginHandle);
+    announcePlugin(new KavraPluginWidgetPrivate(pluginElement, this, pluginHandle));
 }
 
-void KavraBrowser::announcePlugin(const QWebElement &element, void *pluginHandle)
+void KavraBrowser::announcePlugin(KavraPluginWidgetPrivate *record)
 {
     // The widget reads its pixels from this browser's surface.
-    KavraPluginWidgetPrivate *record = new KavraPluginWidgetPrivate(element, this, pluginHandle);
     record->pixelImage = m_renderer->surface();
     const KavraPluginWidget widget(record, true);
     m_pluginWidgets.append(widget);

@@ -16,11 +16,11 @@
 #include <QSharedPointer>
 #include <QUrl>
 #include <QVector>
-#include <QWebElement>
 
 class QNetworkAccessManager;
 class QNetworkDiskCache;
 class QNetworkReply;
+class QWebElement;
 class QWebFrame;
 class QWebHistoryItem;
 class KavraJavaScriptObject;
@@ -141,7 +141,7 @@ protected Q_SLOTS:
     void javaScriptWindowObjectCleared();
     void titleChanged(QString title);
     void urlChanged(QUrl url);
-    void pluginCreated(QWebElement pluginElement, void *);
+    void pluginCreated(const QWebElement &pluginElement, void *);
     void creatingRequest(QUrl url);
     // Table only, the last two: workaroundForPluginDrawingBug does nothing;
     // repaintCollectorChanged would flush the renderer, which the renderer
@@ -152,7 +152,7 @@ protected Q_SLOTS:
 private:
     void surfaceRendered(const QRect &rect) override;
     void surfaceChanged() override;
-    void announcePlugin(const QWebElement &element, void *pluginHandle);
+    void announcePlugin(KavraPluginWidgetPrivate *record);
     // Wires a frame's plugins and window object to this browser; safe to
     // repeat.
     void wireFrame(QWebFrame *frame);

@@ -15,11 +15,13 @@
 #include <QVector>
 
 class QNetworkDiskCache;
+class QObject;
 class QPainter;
 
 namespace KAVRA {
 
 class KavraHTMLControlPrivate;
+class KavraPluginWidgetPrivate;
 
 // What a page may do, each on or off; the engine's default holds for what a
 // browser does not set.
@@ -122,6 +124,9 @@ public:
     virtual KavraHTMLControlPrivate *hitTest(const QPoint &point) = 0;
     virtual QVector<KavraHTMLControlPrivate *> controlsByTag(const QString &tag) = 0;
     virtual bool focusNext(bool forward) = 0;
+    // The main frame's video elements in document order, as plugin records
+    // whose browser is the one given (the engine makes no plugin of them).
+    virtual QVector<KavraPluginWidgetPrivate *> videoRecords(QObject *browser) = 0;
 };
 
 } // namespace KAVRA

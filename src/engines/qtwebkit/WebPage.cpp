@@ -1,6 +1,7 @@
 #include "engines/qtwebkit/WebPage.h"
 
 #include "core/network/NetworkRequests.h"
+#include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
 #include "engines/qtwebkit/NewWindowCatcher.h"
 #include "engines/qtwebkit/PageHooks.h"
 #include "engines/qtwebkit/PageOperations.h"
@@ -12,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
+#include <QWebElement>
 #include <QWebFrame>
 #include <QWebHistory>
 #include <QWebSettings>
@@ -447,6 +449,16 @@ QVector<KavraHTMLControlPrivate *> WebPage::controlsByTag(const QString &tag)
 bool WebPage::focusNext(bool forward)
 {
     return PageOperations::focusNext(this, forward);
+}
+
+QVector<KavraPluginWidgetPrivate *> WebPage::videoRecords(QObject *browser)
+{
+    QVector<KavraPluginWidgetPrivate *> records;
+    const QWebElementCollection videos
+        = mainFrame()->documentElement().findAll(QStringLiteral("video"));
+    for (const QWebElement &video : videos)
+        records.append(new KavraPluginWidgetPrivate(video, browser, nullptr));
+    return records;
 }
 
 } // namespace KAVRA

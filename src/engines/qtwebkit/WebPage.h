@@ -97,6 +97,7 @@ public:
     KavraHTMLControlPrivate *hitTest(const QPoint &point) override;
     QVector<KavraHTMLControlPrivate *> controlsByTag(const QString &tag) override;
     bool focusNext(bool forward) override;
+    QVector<KavraPluginWidgetPrivate *> videoRecords(QObject *browser) override;
 
     QString userAgent() const { return m_userAgent; }
 

@@ -155,18 +155,7 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
         m_engine->setFeature(feature.first, feature.second);
 
     QWebFrame *mainFrame = webPage->mainFrame();
-    connect(m_webView, &QGraphicsWebView::loadStarted, this, &KavraBrowser::loadStarted,
-        Qt::UniqueConnection);
-    connect(m_webView, &QGraphicsWebView::loadProgress, this, &KavraBrowser::loadProgress,
-        Qt::UniqueConnection);
-    connect(m_webView, &QGraphicsWebView::loadFinished, this, &KavraBrowser::loadFinished,
-        Qt::UniqueConnection);
-    connect(
-        webPage, &QWebPage::linkHovered, this, &KavraBrowser::linkHovered, Qt::UniqueConnection);
-    connect(m_webView, &QGraphicsWebView::titleChanged, this, &KavraBrowser::titleChanged,
-        Qt::UniqueConnection);
-    connect(m_webView, &QGraphicsWebView::urlChanged, this, &KavraBrowser::urlChanged,
-        Qt::UniqueConnection);
+    m_webView->setClient(this, this);
     connect(mainFrame, &QWebFrame::javaScriptWindowObjectCleared, this,
         &KavraBrowser::javaScriptWindowObjectCleared, Qt::UniqueConnection);
     connect(FrameAdditions::of(mainFrame), &FrameAdditions::pluginCreated, this,

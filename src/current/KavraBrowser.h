@@ -7,6 +7,7 @@
 #include "core/Lifecycle.h"
 #include "core/ListenerList.h"
 #include "core/browser/BrowserBase.h"
+#include "core/engine/EnginePageClient.h"
 #include "core/render/LoadPaintTracker.h"
 #include "current/BrowserPageHooks.h"
 #include "engines/qtwebkit/SelectPopups.h"
@@ -46,6 +47,7 @@ class WebPage;
 class KavraBrowser
     : public QObject,
       public BrowserBase<IKavraBrowser, IKavraBrowserListener, KavraHTMLControl, KavraPluginWidget>,
+      private EnginePageClient,
       private SelectPopupClient
 {
     Q_OBJECT
@@ -151,10 +153,10 @@ protected Q_SLOTS:
     // listeners' OnGeometryChangeRequested; linkClicked does nothing.
     void geometryChangeRequested(QRect geom);
     void linkClicked(QUrl url);
-    void linkHovered(QString link, QString title, QString textContent);
-    void loadFinished(bool ok);
-    void loadProgress(int progress);
-    void loadStarted();
+    void linkHovered(QString link, QString title, QString textContent) override;
+    void loadFinished(bool ok) override;
+    void loadProgress(int progress) override;
+    void loadStarted() override;
     // Table only, the next seven: printRequested would tell the listeners'
     // OnPrintRequested, scrollRequested would repaint the view (which hears
     // its page itself); the others do nothing.
@@ -177,8 +179,8 @@ protected Q_SLOTS:
     void iconChanged();
     void initialLayoutCompleted();
     void javaScriptWindowObjectCleared();
-    void titleChanged(QString title);
-    void urlChanged(QUrl url);
+    void titleChanged(QString title) override;
+    void urlChanged(QUrl url) override;
     void pluginCreated(const QWebElement &pluginElement, void *);
     void creatingRequest(QUrl url);
     void requestError();

@@ -100,13 +100,9 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, bool scri
 
     QWebFrame *mainFrame = m_page->mainFrame();
     const Qt::ConnectionType once = Qt::UniqueConnection;
-    connect(mainFrame, &QWebFrame::loadStarted, this, &KavraBrowser::loadStarted, once);
-    connect(m_page, &QWebPage::loadProgress, this, &KavraBrowser::loadProgress, once);
-    connect(m_page, &QWebPage::loadFinished, this, &KavraBrowser::loadFinished, once);
+    m_page->setMainFrameClient(this, this);
     m_renderer->connectPage();
     connect(m_page, &QWebPage::frameCreated, this, &KavraBrowser::frameCreated, once);
-    connect(mainFrame, &QWebFrame::titleChanged, this, &KavraBrowser::titleChanged, once);
-    connect(mainFrame, &QWebFrame::urlChanged, this, &KavraBrowser::urlChanged, once);
     // The main frame is wired as its child frames are, so that a host that
     // asked for the script object finds window.kavra in its pages and not
     // only in their frames.

@@ -5,6 +5,7 @@
 #include "core/Lifecycle.h"
 #include "core/ListenerList.h"
 #include "core/browser/BrowserBase.h"
+#include "core/engine/EnginePageClient.h"
 #include "engines/qtwebkit/WidgetRenderer.h"
 #include "legacy/LegacyPageHooks.h"
 
@@ -37,6 +38,7 @@ class WebPage;
 class KavraBrowser
     : public QObject,
       public BrowserBase<IKavraBrowser, IKavraBrowserListener, KavraHTMLControl, KavraPluginWidget>,
+      private EnginePageClient,
       private WidgetRenderer::Client
 {
     Q_OBJECT
@@ -104,15 +106,15 @@ protected Q_SLOTS:
     // listeners' OnGeometryChangeRequested; the others do nothing.
     void geometryChangeRequested(QRect geom);
     void linkClicked(QUrl url) { Q_UNUSED(url) }
-    void linkHovered(QString link, QString title, QString textContent)
+    void linkHovered(QString link, QString title, QString textContent) override
     {
         Q_UNUSED(link)
         Q_UNUSED(title)
         Q_UNUSED(textContent)
     }
-    void loadFinished(bool ok);
-    void loadProgress(int progress);
-    void loadStarted();
+    void loadFinished(bool ok) override;
+    void loadProgress(int progress) override;
+    void loadStarted() override;
     // Table only, all from here to initialLayoutCompleted: printRequested and
     // statusBarMessage would tell the listeners; repaintRequested and
     // scrollRequested would hand the renderer what it already takes from the
@@ -139,8 +141,8 @@ protected Q_SLOTS:
     void iconChanged() { }
     void initialLayoutCompleted() { }
     void javaScriptWindowObjectCleared();
-    void titleChanged(QString title);
-    void urlChanged(QUrl url);
+    void titleChanged(QString title) override;
+    void urlChanged(QUrl url) override;
     void pluginCreated(const QWebElement &pluginElement, void *);
     void creatingRequest(QUrl url);
     // Table only, the last two: workaroundForPluginDrawingBug does nothing;

@@ -75,6 +75,27 @@ void KavraWebView::watchPage()
     });
 }
 
+void KavraWebView::setClient(EnginePageClient *client, QObject *context)
+{
+    QWebPage *shown = page();
+    if (!client || client == m_client || !shown)
+        return;
+    m_client = client;
+    connect(this, &QGraphicsWebView::loadStarted, context, [client] { client->loadStarted(); });
+    connect(this, &QGraphicsWebView::loadProgress, context,
+        [client](int progress) { client->loadProgress(progress); });
+    connect(this, &QGraphicsWebView::loadFinished, context,
+        [client](bool ok) { client->loadFinished(ok); });
+    connect(shown, &QWebPage::linkHovered, context,
+        [client](const QString &link, const QString &title, const QString &text) {
+            client->linkHovered(link, title, text);
+        });
+    connect(this, &QGraphicsWebView::titleChanged, context,
+        [client](const QString &title) { client->titleChanged(title); });
+    connect(this, &QGraphicsWebView::urlChanged, context,
+        [client](const QUrl &url) { client->urlChanged(url); });
+}
+
 void KavraWebView::stopWatchingPage()
 {
     disconnect(m_repaints);

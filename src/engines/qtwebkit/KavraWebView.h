@@ -1,6 +1,7 @@
 #ifndef KAVRA_KAVRAWEBVIEW_H
 #define KAVRA_KAVRAWEBVIEW_H
 
+#include "core/engine/EnginePageClient.h"
 #include "core/render/LoadPaintTracker.h"
 
 #include <QGraphicsWebView>
@@ -40,6 +41,9 @@ public:
     // shown paints nothing more).
     void watchPage();
     void stopWatchingPage();
+    // The client hears the loads, title, URL and hovered links of the view's
+    // page from now on, in context's name; once per client.
+    void setClient(EnginePageClient *client, QObject *context);
 
     // LoadPaintTracker::View.
     quint64 paintCount() const override { return m_paintCount; }
@@ -89,6 +93,7 @@ private:
     bool m_animating = false;
     bool m_surfaceMayGrow = false;
     quint64 m_paintCount = 0;
+    EnginePageClient *m_client = nullptr;
     QMetaObject::Connection m_repaints;
     QMetaObject::Connection m_scrolls;
     mutable QMutex m_mutex;

@@ -214,6 +214,23 @@ QString WebPage::userAgentForUrl(const QUrl &url) const
     return QWebPage::userAgentForUrl(url);
 }
 
+void WebPage::setMainFrameClient(EnginePageClient *client, QObject *context)
+{
+    if (!client || client == m_mainFrameClient)
+        return;
+    m_mainFrameClient = client;
+    QWebFrame *frame = mainFrame();
+    connect(frame, &QWebFrame::loadStarted, context, [client] { client->loadStarted(); });
+    connect(this, &QWebPage::loadProgress, context,
+        [client](int progress) { client->loadProgress(progress); });
+    connect(
+        this, &QWebPage::loadFinished, context, [client](bool ok) { client->loadFinished(ok); });
+    connect(frame, &QWebFrame::titleChanged, context,
+        [client](const QString &title) { client->titleChanged(title); });
+    connect(frame, &QWebFrame::urlChanged, context,
+        [client](const QUrl &url) { client->urlChanged(url); });
+}
+
 // EnginePage, over the engine's own calls and PageOperations
 
 void WebPage::load(const QUrl &url)

@@ -2,6 +2,7 @@
 #define KAVRA_WEBPAGE_H
 
 #include "core/engine/EnginePage.h"
+#include "core/engine/EnginePageClient.h"
 #include "engines/qtwebkit/PointerDrag.h"
 
 #include <QPointer>
@@ -101,6 +102,11 @@ public:
 
     QString userAgent() const { return m_userAgent; }
 
+    // The client hears the main frame's loads, title and URL from now on,
+    // in context's name (the page alone reports progress and the end of a
+    // load); once per client. Hovered links are not reported this way.
+    void setMainFrameClient(EnginePageClient *client, QObject *context);
+
     // The host's pointer, with drags taken over so that no platform drag
     // loop waits for a real pointer (sendMouseEvent comes here, inside the
     // watchdog's count of the library's work).
@@ -150,6 +156,7 @@ private:
     PageHooks *m_hooks;
     PageOptions m_options;
     QString m_userAgent;
+    EnginePageClient *m_mainFrameClient = nullptr;
     QUrl m_mainFrameRequestUrl;
     PointerDrag m_pointerDrag;
     // A user's press allows one new window, whatever the script it runs

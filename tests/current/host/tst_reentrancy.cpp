@@ -86,12 +86,18 @@ void tst_Reentrancy::hostCallInsideCallback()
 
     const bool endsBrowser = ReentryBrowser::endsBrowser(hostCall);
     // Given back for later, the browser lets the walk in progress finish:
-    // the listener still hears the OnPluginDirty of its OnDirty, and nothing
-    // after it.
+    // the listener may still hear the OnPluginDirty of its OnDirty, and
+    // nothing else after it. Whether that paint met the plugin depends on how
+    // the engine coalesced its repaints (a loaded machine paints in other
+    // pieces); that the walk goes on is tst_misuse's and tst_listenerlist's
+    // to show, deterministically.
     const bool walkGoesOn = hostCall == HostCall::DestroyDeferred && eventName == "OnDirty";
     row.verify(event, hostCall, !walkGoesOn && (endsBrowser || hostCall == HostCall::RemoveSelf));
-    if (walkGoesOn)
-        QCOMPARE(row.heardAfterCall(listener.calls), std::string("OnPluginDirty() "));
+    if (walkGoesOn) {
+        const std::string after = row.heardAfterCall(listener.calls);
+        QVERIFY2(after.empty() || after == "OnPluginDirty() ",
+            ("the listener heard after that call: " + after).c_str());
+    }
     const std::string heard = row.heardAfterCall(events.calls);
     QVERIFY2(
         !endsBrowser || heard.empty(), ("the handler heard after that call: " + heard).c_str());

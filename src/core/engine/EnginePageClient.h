@@ -1,0 +1,30 @@
+#ifndef KAVRA_ENGINEPAGECLIENT_H
+#define KAVRA_ENGINEPAGECLIENT_H
+
+#include <QString>
+#include <QUrl>
+
+namespace KAVRA {
+
+// What an engine's page tells the browser that shows it about its loads,
+// in the order the engine reports them. The engine calls it in the
+// context of the browser's object: disconnecting the page from that object
+// silences it.
+class EnginePageClient
+{
+public:
+    virtual ~EnginePageClient() = default;
+
+    virtual void loadStarted() = 0;
+    virtual void loadProgress(int progress) = 0;
+    virtual void loadFinished(bool ok) = 0;
+    virtual void titleChanged(QString title) = 0;
+    virtual void urlChanged(QUrl url) = 0;
+    // The pointer moved onto a link (empty when off one), with the element's
+    // title (its tooltip) and text.
+    virtual void linkHovered(QString link, QString title, QString textContent) = 0;
+};
+
+} // namespace KAVRA
+
+#endif

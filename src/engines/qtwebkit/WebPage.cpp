@@ -405,37 +405,17 @@ QSize WebPage::contentsSize() const
 
 void WebPage::setFeature(PageFeature feature, bool enabled)
 {
-    QWebSettings::WebAttribute attribute = QWebSettings::JavascriptEnabled;
-    switch (feature) {
-    case PageFeature::JavaScript:
-        attribute = QWebSettings::JavascriptEnabled;
-        break;
-    case PageFeature::Plugins:
-        attribute = QWebSettings::PluginsEnabled;
-        break;
-    case PageFeature::DnsPrefetch:
-        attribute = QWebSettings::DnsPrefetchEnabled;
-        break;
-    case PageFeature::OfflineStorageDatabase:
-        attribute = QWebSettings::OfflineStorageDatabaseEnabled;
-        break;
-    case PageFeature::OfflineApplicationCache:
-        attribute = QWebSettings::OfflineWebApplicationCacheEnabled;
-        break;
-    case PageFeature::LocalContentReadsRemoteUrls:
-        attribute = QWebSettings::LocalContentCanAccessRemoteUrls;
-        break;
-    case PageFeature::LocalStorage:
-        attribute = QWebSettings::LocalStorageEnabled;
-        break;
-    case PageFeature::TiledBackingStore:
-        attribute = QWebSettings::TiledBackingStoreEnabled;
-        break;
-    case PageFeature::AcceleratedCompositing:
-        attribute = QWebSettings::AcceleratedCompositingEnabled;
-        break;
-    }
-    settings()->setAttribute(attribute, enabled);
+    // In PageFeature's order.
+    static const QWebSettings::WebAttribute attributes[]
+        = { QWebSettings::JavascriptEnabled, QWebSettings::PluginsEnabled,
+              QWebSettings::DnsPrefetchEnabled, QWebSettings::OfflineStorageDatabaseEnabled,
+              QWebSettings::OfflineWebApplicationCacheEnabled,
+              QWebSettings::LocalContentCanAccessRemoteUrls, QWebSettings::LocalStorageEnabled,
+              QWebSettings::TiledBackingStoreEnabled, QWebSettings::AcceleratedCompositingEnabled };
+    static_assert(sizeof(attributes) / sizeof(attributes[0])
+            == size_t(PageFeature::AcceleratedCompositing) + 1,
+        "one engine attribute for each page feature");
+    settings()->setAttribute(attributes[size_t(feature)], enabled);
 }
 
 void WebPage::setLocalStoragePath(const QString &path)

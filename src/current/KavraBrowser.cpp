@@ -29,8 +29,6 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWebElement>
-#include <QWebFrame>
-#include <QWebHistory>
 
 #include <cstdio>
 
@@ -136,6 +134,7 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
             &KavraBrowser::executeInKavra, Qt::UniqueConnection);
         connect(m_scriptObject, &KavraJavaScriptObject::executeMediaAction, this,
             &KavraBrowser::executeMediaAction, Qt::UniqueConnection);
+        m_engine->setScriptObject(m_scriptObject, QString());
     }
     WebPage *webPage = page();
     if (cookieFile)
@@ -154,14 +153,8 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
     for (const auto &feature : features)
         m_engine->setFeature(feature.first, feature.second);
 
-    QWebFrame *mainFrame = webPage->mainFrame();
     m_webView->setClient(this, this);
-    connect(mainFrame, &QWebFrame::javaScriptWindowObjectCleared, this,
-        &KavraBrowser::javaScriptWindowObjectCleared, Qt::UniqueConnection);
-    connect(FrameAdditions::of(mainFrame), &FrameAdditions::pluginCreated, this,
-        &KavraBrowser::pluginCreated, Qt::UniqueConnection);
-    connect(
-        webPage, &QWebPage::frameCreated, this, &KavraBrowser::frameCreated, Qt::UniqueConnection);
+    webPage->setFrameClient(this, this);
     m_webView->watchPage();
     // Paints made before the first Init reached nobody.
     if (!m_frameTimer)
@@ -608,27 +601,20 @@ QString KavraBrowser::executeMediaAction(QString script)
     return QString::fromLatin1(answer.c_str());
 }
 
-void KavraBrowser::javaScriptWindowObjectCleared()
-{
-    QWebFrame *frame = qobject_cast<QWebFrame *>(sender());
-    if (frame && m_scriptObject)
-        frame->addToJavaScriptWindowObject(QStringLiteral("kavra"), m_scriptObject);
-}
+void KavraBrowser::javaScriptWindowObjectCleared() { }
 
-void KavraBrowser::frameCreated(QWebFrame *frame)
-{
-    connect(FrameAdditions::of(frame), &FrameAdditions::pluginCreated, this,
-        &KavraBrowser::pluginCreated);
-    connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this,
-        &KavraBrowser::javaScriptWindowObjectCleared);
-}
+void KavraBrowser::frameCreated(QWebFrame *) { }
 
 // Plugin widgets
 
 void KavraBrowser::pluginCreated(const QWebElement &pluginElement, void *pluginHandle)
 {
-    const KavraPluginWidget widget(
-        new KavraPluginWidgetPrivate(pluginElement, this, pluginHandle), true);
+    pluginRecordCreated(new KavraPluginWidgetPrivate(pluginElement, this, pluginHandle));
+}
+
+void KavraBrowser::pluginRecordCreated(KavraPluginWidgetPrivate *record)
+{
+    const KavraPluginWidget widget(record, true);
     m_pluginWidgets.append(widget);
     m_listeners.notifyAll([&](IKavraBrowserListener *l) { l->OnPluginCreated(widget); });
 }

@@ -148,6 +148,7 @@ protected Q_SLOTS:
     void contentsChanged();
     void databaseQuotaExceeded(QWebFrame *frame, QString databaseName);
     void downloadRequested(QNetworkRequest request);
+    // Table only: the engine wires each frame (WebPage::setFrameClient).
     void frameCreated(QWebFrame *frame);
     // Table only, the next two: geometryChangeRequested would tell the
     // listeners' OnGeometryChangeRequested; linkClicked does nothing.
@@ -178,9 +179,11 @@ protected Q_SLOTS:
     void contentsSizeChanged(QSize size);
     void iconChanged();
     void initialLayoutCompleted();
+    // Table only: the engine adds the script object to each frame.
     void javaScriptWindowObjectCleared();
     void titleChanged(QString title) override;
     void urlChanged(QUrl url) override;
+    // Table only: the engine hands over its records (pluginRecordCreated).
     void pluginCreated(const QWebElement &pluginElement, void *);
     void creatingRequest(QUrl url);
     void requestError();
@@ -210,6 +213,7 @@ private:
 
     void replyFinished(QNetworkReply *reply);
     void loadPainted(bool ok);
+    void pluginRecordCreated(KavraPluginWidgetPrivate *record) override;
     void cursorChanged();
 
     // Lists that open while the host drives the page are this browser's.

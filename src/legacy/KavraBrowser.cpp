@@ -23,7 +23,6 @@
 #include <QNetworkCookie>
 #include <QNetworkDiskCache>
 #include <QWebElement>
-#include <QWebFrame>
 
 namespace KAVRA {
 
@@ -88,6 +87,10 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, bool scri
         m_scriptObject = new KavraJavaScriptObject(this);
         connect(m_scriptObject, &KavraJavaScriptObject::executeInKavra, this,
             &KavraBrowser::executeInKavra);
+        // Hosts of this contract learn that the bridge works before the
+        // page's first script runs.
+        m_engine->setScriptObject(m_scriptObject,
+            QStringLiteral("window.kavra.exec(\"Hello from Kavra JavaScript Object!\")"));
     }
     if (cookieFile)
         m_page->networkAccessManager()->setCookieJar(new CookieJar(fromLatin1(cookieFile)));
@@ -98,15 +101,12 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, bool scri
     m_engine->setFeature(PageFeature::JavaScript, true);
     m_engine->setFeature(PageFeature::Plugins, true);
 
-    QWebFrame *mainFrame = m_page->mainFrame();
-    const Qt::ConnectionType once = Qt::UniqueConnection;
     m_page->setMainFrameClient(this, this);
     m_renderer->connectPage();
-    connect(m_page, &QWebPage::frameCreated, this, &KavraBrowser::frameCreated, once);
     // The main frame is wired as its child frames are, so that a host that
     // asked for the script object finds window.kavra in its pages and not
     // only in their frames.
-    wireFrame(mainFrame);
+    m_page->setFrameClient(this, this);
 }
 
 void KavraBrowser::Close()
@@ -338,36 +338,20 @@ void KavraBrowser::executeInKavra(QString script)
     notifyText(script, &IKavraBrowserListener::OnScriptCommand);
 }
 
-void KavraBrowser::javaScriptWindowObjectCleared()
-{
-    QWebFrame *frame = qobject_cast<QWebFrame *>(sender());
-    if (!frame || !m_scriptObject)
-        return;
-    frame->addToJavaScriptWindowObject(QStringLiteral("kavra"), m_scriptObject);
-    // Hosts of this contract learn that the bridge works before the page's
-    // first script runs.
-    frame->evaluateJavaScript(
-        QStringLiteral("window.kavra.exec(\"Hello from Kavra JavaScript Object!\")"));
-}
+void KavraBrowser::javaScriptWindowObjectCleared() { }
 
-void KavraBrowser::frameCreated(QWebFrame *frame)
-{
-    wireFrame(frame);
-}
-
-void KavraBrowser::wireFrame(QWebFrame *frame)
-{
-    connect(FrameAdditions::of(frame), &FrameAdditions::pluginCreated, this,
-        &KavraBrowser::pluginCreated, Qt::UniqueConnection);
-    connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this,
-        &KavraBrowser::javaScriptWindowObjectCleared, Qt::UniqueConnection);
-}
+void KavraBrowser::frameCreated(QWebFrame *) { }
 
 // Plugin widgets
 
 void KavraBrowser::pluginCreated(const QWebElement &pluginElement, void *pluginHandle)
 {
     announcePlugin(new KavraPluginWidgetPrivate(pluginElement, this, pluginHandle));
+}
+
+void KavraBrowser::pluginRecordCreated(KavraPluginWidgetPrivate *record)
+{
+    announcePlugin(record);
 }
 
 void KavraBrowser::announcePlugin(KavraPluginWidgetPrivate *record)

@@ -101,6 +101,7 @@ protected Q_SLOTS:
         Q_UNUSED(databaseName)
     }
     void downloadRequested(QNetworkRequest request);
+    // Table only: the engine wires each frame (WebPage::setFrameClient).
     void frameCreated(QWebFrame *frame);
     // Table only, the next three: geometryChangeRequested would tell the
     // listeners' OnGeometryChangeRequested; the others do nothing.
@@ -140,9 +141,11 @@ protected Q_SLOTS:
     void contentsSizeChanged(QSize size) { Q_UNUSED(size) }
     void iconChanged() { }
     void initialLayoutCompleted() { }
+    // Table only: the engine adds the script object to each frame.
     void javaScriptWindowObjectCleared();
     void titleChanged(QString title) override;
     void urlChanged(QUrl url) override;
+    // Table only: the engine hands over its records (pluginRecordCreated).
     void pluginCreated(const QWebElement &pluginElement, void *);
     void creatingRequest(QUrl url);
     // Table only, the last two: workaroundForPluginDrawingBug does nothing;
@@ -155,9 +158,7 @@ private:
     void surfaceRendered(const QRect &rect) override;
     void surfaceChanged() override;
     void announcePlugin(KavraPluginWidgetPrivate *record);
-    // Wires a frame's plugins and window object to this browser; safe to
-    // repeat.
-    void wireFrame(QWebFrame *frame);
+    void pluginRecordCreated(KavraPluginWidgetPrivate *record) override;
 
     LegacyPageHooks m_pageHooks { m_listeners, this };
     WebPage *m_page = nullptr;

@@ -124,6 +124,11 @@ public:
     virtual KavraHTMLControlPrivate *hitTest(const QPoint &point) = 0;
     virtual QVector<KavraHTMLControlPrivate *> controlsByTag(const QString &tag) = 0;
     virtual bool focusNext(bool forward) = 0;
+
+    // The object every frame's scripts find as window.kavra from its next
+    // document on, after which announcement (when not empty) runs there;
+    // null for none.
+    virtual void setScriptObject(QObject *object, const QString &announcement) = 0;
     // The main frame's video elements in document order, as plugin records
     // whose browser is the one given (the engine makes no plugin of them).
     virtual QVector<KavraPluginWidgetPrivate *> videoRecords(QObject *browser) = 0;

@@ -6,6 +6,8 @@
 
 namespace KAVRA {
 
+class KavraPluginWidgetPrivate;
+
 // What an engine's page tells the browser that shows it about its loads,
 // in the order the engine reports them. The engine calls it in the
 // context of the browser's object: disconnecting the page from that object
@@ -23,6 +25,9 @@ public:
     // The pointer moved onto a link (empty when off one), with the element's
     // title (its tooltip) and text.
     virtual void linkHovered(QString link, QString title, QString textContent) = 0;
+    // A frame of the page made a plugin's element: the record, whose browser
+    // is the client's object, is the client's (through a handle).
+    virtual void pluginRecordCreated(KavraPluginWidgetPrivate *record) = 0;
 };
 
 } // namespace KAVRA

@@ -1,6 +1,7 @@
 #include "engines/qtwebkit/WebPage.h"
 
 #include "core/network/NetworkRequests.h"
+#include "engines/qtwebkit/FrameAdditions.h"
 #include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
 #include "engines/qtwebkit/NewWindowCatcher.h"
 #include "engines/qtwebkit/PageHooks.h"
@@ -229,6 +230,42 @@ void WebPage::setMainFrameClient(EnginePageClient *client, QObject *context)
         [client](const QString &title) { client->titleChanged(title); });
     connect(frame, &QWebFrame::urlChanged, context,
         [client](const QUrl &url) { client->urlChanged(url); });
+}
+
+void WebPage::setFrameClient(EnginePageClient *client, QObject *context)
+{
+    if (!client || client == m_frameClient)
+        return;
+    m_frameClient = client;
+    connect(this, &QWebPage::frameCreated, context,
+        [this, client, context](QWebFrame *frame) { watchFrame(frame, client, context); });
+    watchFrame(mainFrame(), client, context);
+}
+
+void WebPage::watchFrame(QWebFrame *frame, EnginePageClient *client, QObject *context)
+{
+    connect(FrameAdditions::of(frame), &FrameAdditions::pluginCreated, context,
+        [client, context](const QWebElement &element, void *pluginHandle) {
+            client->pluginRecordCreated(
+                new KavraPluginWidgetPrivate(element, context, pluginHandle));
+        });
+    connect(frame, &QWebFrame::javaScriptWindowObjectCleared, context,
+        [this, frame] { addScriptObject(frame); });
+}
+
+void WebPage::setScriptObject(QObject *object, const QString &announcement)
+{
+    m_scriptObject = object;
+    m_scriptAnnouncement = announcement;
+}
+
+void WebPage::addScriptObject(QWebFrame *frame)
+{
+    if (!m_scriptObject)
+        return;
+    frame->addToJavaScriptWindowObject(QStringLiteral("kavra"), m_scriptObject);
+    if (!m_scriptAnnouncement.isEmpty())
+        frame->evaluateJavaScript(m_scriptAnnouncement);
 }
 
 // EnginePage, over the engine's own calls and PageOperations

@@ -99,6 +99,7 @@ public:
     QVector<KavraHTMLControlPrivate *> controlsByTag(const QString &tag) override;
     bool focusNext(bool forward) override;
     QVector<KavraPluginWidgetPrivate *> videoRecords(QObject *browser) override;
+    void setScriptObject(QObject *object, const QString &announcement) override;
 
     QString userAgent() const { return m_userAgent; }
 
@@ -106,6 +107,10 @@ public:
     // in context's name (the page alone reports progress and the end of a
     // load); once per client. Hovered links are not reported this way.
     void setMainFrameClient(EnginePageClient *client, QObject *context);
+    // The client hears of the plugins every frame makes, in context's name,
+    // and each frame's new documents get the script object; once per
+    // client.
+    void setFrameClient(EnginePageClient *client, QObject *context);
 
     // The host's pointer, with drags taken over so that no platform drag
     // loop waits for a real pointer (sendMouseEvent comes here, inside the
@@ -149,6 +154,9 @@ protected:
     QString userAgentForUrl(const QUrl &url) const override;
 
 private:
+    void watchFrame(QWebFrame *frame, EnginePageClient *client, QObject *context);
+    void addScriptObject(QWebFrame *frame);
+
     // A data: URL whose body is over the body limit is not loaded; the
     // load fails instead, as one whose body was cut off does.
     void refuseOversizeLoad(QWebFrame *frame, const QUrl &url);
@@ -157,6 +165,9 @@ private:
     PageOptions m_options;
     QString m_userAgent;
     EnginePageClient *m_mainFrameClient = nullptr;
+    EnginePageClient *m_frameClient = nullptr;
+    QPointer<QObject> m_scriptObject;
+    QString m_scriptAnnouncement;
     QUrl m_mainFrameRequestUrl;
     PointerDrag m_pointerDrag;
     // A user's press allows one new window, whatever the script it runs

@@ -63,19 +63,19 @@ QTimer *saveTimer(CookieJar &jar)
 
 // Cookies of shop.example.com written as "name=value": persistent, or
 // expired with a trailing '!', or a session cookie with a trailing '~'.
-QList<QNetworkCookie> cookiesOf(const QByteArrayList &specs)
+QList<QNetworkCookie> cookiesOf(const QByteArrayList &written)
 {
     QList<QNetworkCookie> cookies;
-    for (QByteArray spec : specs) {
+    for (QByteArray text : written) {
         QDateTime expiry(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC);
-        if (spec.endsWith('!'))
+        if (text.endsWith('!'))
             expiry = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
-        else if (spec.endsWith('~'))
+        else if (text.endsWith('~'))
             expiry = QDateTime();
-        if (spec.endsWith('!') || spec.endsWith('~'))
-            spec.chop(1);
-        const int equals = spec.indexOf('=');
-        QNetworkCookie cookie(spec.left(equals), spec.mid(equals + 1));
+        if (text.endsWith('!') || text.endsWith('~'))
+            text.chop(1);
+        const int equals = text.indexOf('=');
+        QNetworkCookie cookie(text.left(equals), text.mid(equals + 1));
         cookie.setDomain(QStringLiteral("shop.example.com"));
         cookie.setPath(QStringLiteral("/"));
         cookie.setExpirationDate(expiry);
@@ -84,13 +84,13 @@ QList<QNetworkCookie> cookiesOf(const QByteArrayList &specs)
     return cookies;
 }
 
-QByteArrayList specsOf(const QList<QNetworkCookie> &cookies)
+QByteArrayList textsOf(const QList<QNetworkCookie> &cookies)
 {
-    QByteArrayList specs;
+    QByteArrayList texts;
     for (const QNetworkCookie &cookie : cookies)
-        specs << cookie.name() + '=' + cookie.value();
-    std::sort(specs.begin(), specs.end());
-    return specs;
+        texts << cookie.name() + '=' + cookie.value();
+    std::sort(texts.begin(), texts.end());
+    return texts;
 }
 
 QByteArrayList namesOnDisk(const QString &path)
@@ -98,7 +98,7 @@ QByteArrayList namesOnDisk(const QString &path)
     QList<QNetworkCookie> cookies;
     if (!NetworkCookieJar::parseCookieFile(readFile(path), &cookies))
         return QByteArrayList { "<no cookie file>" };
-    return specsOf(cookies);
+    return textsOf(cookies);
 }
 
 } // namespace
@@ -353,7 +353,7 @@ void tst_CookieJar::mergeKeepsEveryWritersChanges()
     for (const QByteArray &name : qAsConst(changed))
         sync.noteChange(cookiesOf({ name + "=" }).first(), changedAt);
     const QDateTime now(QDate(2050, 1, 1), QTime(0, 0), Qt::UTC);
-    QCOMPARE(specsOf(sync.merge(cookiesOf(ours), cookiesOf(onDisk), writtenAt, now)), merged);
+    QCOMPARE(textsOf(sync.merge(cookiesOf(ours), cookiesOf(onDisk), writtenAt, now)), merged);
 }
 
 // Two jars of one process over one file stand for two processes: each save
@@ -368,10 +368,10 @@ void tst_CookieJar::jarsOverOneFileKeepEachOthersCookies()
     first.save();
     second.save();
     QCOMPARE(namesOnDisk(m_path), (QByteArrayList { "a=1", "b=1" }));
-    QCOMPARE(specsOf(second.collectAllCookies()), (QByteArrayList { "a=1", "b=1" }));
-    QCOMPARE(specsOf(first.collectAllCookies()), QByteArrayList { "a=1" });
+    QCOMPARE(textsOf(second.collectAllCookies()), (QByteArrayList { "a=1", "b=1" }));
+    QCOMPARE(textsOf(first.collectAllCookies()), QByteArrayList { "a=1" });
     first.save();
-    QCOMPARE(specsOf(first.collectAllCookies()), (QByteArrayList { "a=1", "b=1" }));
+    QCOMPARE(textsOf(first.collectAllCookies()), (QByteArrayList { "a=1", "b=1" }));
 
     // A deletion in one goes to the file and, at its next save, to the other,
     // which does not write the cookie back; neither loses the other's change.
@@ -381,7 +381,7 @@ void tst_CookieJar::jarsOverOneFileKeepEachOthersCookies()
     first.save();
     second.save();
     QCOMPARE(namesOnDisk(m_path), (QByteArrayList { "b=2", "c=1" }));
-    QCOMPARE(specsOf(second.collectAllCookies()), (QByteArrayList { "b=2", "c=1" }));
+    QCOMPARE(textsOf(second.collectAllCookies()), (QByteArrayList { "b=2", "c=1" }));
 
     // The lock file stays beside the file, for its owner only.
     const QString lock = m_path + QStringLiteral(".lock");
@@ -408,7 +408,7 @@ void tst_CookieJar::clearDeletesWhatOthersSavedBefore()
     // The other jar's cookie, unchanged there, is not written back.
     second.save();
     QCOMPARE(namesOnDisk(m_path), QByteArrayList { "after=1" });
-    QCOMPARE(specsOf(second.collectAllCookies()), QByteArrayList { "after=1" });
+    QCOMPARE(textsOf(second.collectAllCookies()), QByteArrayList { "after=1" });
 }
 
 // A writer that is stopped while it holds the lock (a suspended background

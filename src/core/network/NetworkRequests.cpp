@@ -88,13 +88,16 @@ bool dataUrlOverLimit(const QUrl &url, qint64 limit)
     // The body's bytes, counted as they are decoded: a percent escape is one
     // byte (the engine's own blob: URLs reach this as base64 with escaped
     // padding), and base64 gives three bytes for every four of its letters.
+    // The URL may be tens of megabytes: nothing is allocated per byte.
+    const auto hex
+        = [](char digit) { return digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10; };
     qint64 bytes = 0;
     const int size = encoded.size();
     for (int i = comma + 1; i < size; ++i) {
         char c = encoded.at(i);
         if (c == '%' && i + 2 < size && isxdigit(uchar(encoded.at(i + 1)))
             && isxdigit(uchar(encoded.at(i + 2)))) {
-            c = char(encoded.mid(i + 1, 2).toInt(nullptr, 16));
+            c = char(hex(encoded.at(i + 1)) * 16 + hex(encoded.at(i + 2)));
             i += 2;
         }
         if (!base64 || isalnum(uchar(c)) || c == '+' || c == '/' || c == '-' || c == '_')

@@ -10,6 +10,7 @@
 #include "current/network/NetworkAccessManager.h"
 #include "engines/qtwebkit/EngineAdditions.h"
 #include "engines/qtwebkit/KavraWebView.h"
+#include "engines/qtwebkit/QtWebKitEngine.h"
 #include "engines/qtwebkit/SelectPopups.h"
 #include "engines/qtwebkit/WebPage.h"
 
@@ -160,7 +161,7 @@ void BrowserManager::RunEventLoop()
 void BrowserManager::Shutdown(bool immediate)
 {
     fprintf(stderr, "browser manager shutdown (immediate %d)\n", immediate ? 1 : 0);
-    EngineAdditions::clearMemoryCaches();
+    QtWebKitEngine::instance().clearMemoryCaches();
     if (d) {
         // For every handle sharing the state; this one lets go of it.
         d->shutDown(immediate);

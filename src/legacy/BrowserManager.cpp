@@ -5,6 +5,7 @@
 #include "core/network/CookieJar.h"
 #include "core/render/KavraStyle.h"
 #include "engines/qtwebkit/EngineAdditions.h"
+#include "engines/qtwebkit/QtWebKitEngine.h"
 #include "engines/qtwebkit/WebPage.h"
 #include "legacy/BrowserManagerPrivate.h"
 #include "legacy/KavraBrowser.h"
@@ -86,7 +87,7 @@ void BrowserManager::RunEventLoop()
 
 void BrowserManager::Shutdown()
 {
-    EngineAdditions::clearMemoryCaches();
+    QtWebKitEngine::instance().clearMemoryCaches();
     QCoreApplication *application
         = d->m_application ? d->m_application : QCoreApplication::instance();
     if (application)

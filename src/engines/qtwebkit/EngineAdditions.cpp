@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QWebElement>
-#include <QWebSettings>
 
 #include <climits>
 
@@ -34,11 +33,6 @@ void setJavaScriptInterruptTimeoutInterval(unsigned int milliseconds)
 unsigned int javaScriptInterruptTimeoutInterval()
 {
     return s_interruptInterval;
-}
-
-void clearMemoryCaches()
-{
-    QtWebKitEngine::instance().clearMemoryCaches();
 }
 
 void startEngine(bool engineMayHaveRun)

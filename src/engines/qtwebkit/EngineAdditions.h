@@ -33,10 +33,6 @@ unsigned int javaScriptInterruptTimeoutInterval();
 // checked, with a warning when it did.
 void startEngine(bool engineMayHaveRun);
 
-// Empties the engine's memory caches (and its page cache) for every page of
-// the process, and gives free memory back to the system.
-void clearMemoryCaches();
-
 } // namespace EngineAdditions
 } // namespace KAVRA
 

@@ -276,14 +276,12 @@ void stopDriving(SelectPopupClient *previous)
 }
 
 Driving::Driving(SelectPopupClient *client)
-    : m_previous(s_driven)
-{
-    s_driven = client;
-}
+    : m_previous(startDriving(client))
+{ }
 
 Driving::~Driving()
 {
-    s_driven = m_previous;
+    stopDriving(m_previous);
 }
 
 bool answer(SelectPopupClient *client, int popupId, int optionIndex)

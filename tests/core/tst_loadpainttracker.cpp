@@ -34,6 +34,24 @@ public:
     int layouts = 0;
 };
 
+// A tracker over a fake view, recording its answers; wanted says whether
+// anybody is to hear them.
+struct Tracked
+{
+    explicit Tracked(bool wanted = true)
+        : wanted(wanted)
+    {
+        tracker.setView(&view);
+    }
+
+    bool wanted;
+    QObject context;
+    FakeView view;
+    std::vector<bool> answers;
+    LoadPaintTracker tracker { &context, [this] { return wanted; },
+        [this](bool ok) { answers.push_back(ok); } };
+};
+
 // Runs every queued hop now.
 void runQueued()
 {
@@ -79,12 +97,10 @@ void tst_LoadPaintTracker::answerComesAfterThePaintThatShowsTheLoad()
     QFETCH(bool, pending);
     QFETCH(bool, layoutReports);
     QFETCH(int, noticesNeeded);
-    QObject context;
-    FakeView view;
-    std::vector<bool> answers;
-    LoadPaintTracker tracker(
-        &context, [] { return true; }, [&](bool ok) { answers.push_back(ok); });
-    tracker.setView(&view);
+    Tracked t;
+    FakeView &view = t.view;
+    std::vector<bool> &answers = t.answers;
+    LoadPaintTracker &tracker = t.tracker;
     view.paints = quint64(notified);
     tracker.skipPaintsSoFar();
     view.paints = quint64(paints);
@@ -111,12 +127,10 @@ void tst_LoadPaintTracker::answerComesAfterThePaintThatShowsTheLoad()
 
 void tst_LoadPaintTracker::noAnswerForAReplacedLoad()
 {
-    QObject context;
-    FakeView view;
-    std::vector<bool> answers;
-    LoadPaintTracker tracker(
-        &context, [] { return true; }, [&](bool ok) { answers.push_back(ok); });
-    tracker.setView(&view);
+    Tracked t;
+    FakeView &view = t.view;
+    std::vector<bool> &answers = t.answers;
+    LoadPaintTracker &tracker = t.tracker;
     tracker.loadFinished(true);
     tracker.loadAnnounced();
     // The next load starts before the hops have run.
@@ -134,12 +148,10 @@ void tst_LoadPaintTracker::noAnswerForAReplacedLoad()
 
 void tst_LoadPaintTracker::oneAnswerWhenTheNextLoadEndsBeforeTheHops()
 {
-    QObject context;
-    FakeView view;
-    std::vector<bool> answers;
-    LoadPaintTracker tracker(
-        &context, [] { return true; }, [&](bool ok) { answers.push_back(ok); });
-    tracker.setView(&view);
+    Tracked t;
+    FakeView &view = t.view;
+    std::vector<bool> &answers = t.answers;
+    LoadPaintTracker &tracker = t.tracker;
     tracker.loadFinished(false);
     tracker.loadAnnounced();
     tracker.loadStarted();
@@ -163,12 +175,10 @@ void tst_LoadPaintTracker::noAnswerWithoutAViewOrAnyoneToTell()
 {
     QFETCH(bool, wanted);
     QFETCH(bool, viewGone);
-    QObject context;
-    FakeView view;
-    std::vector<bool> answers;
-    LoadPaintTracker tracker(
-        &context, [&] { return wanted; }, [&](bool ok) { answers.push_back(ok); });
-    tracker.setView(&view);
+    Tracked t(wanted);
+    FakeView &view = t.view;
+    std::vector<bool> &answers = t.answers;
+    LoadPaintTracker &tracker = t.tracker;
     tracker.loadFinished(true);
     tracker.loadAnnounced();
     if (viewGone)

@@ -27,7 +27,7 @@ void notifyDirty(const ListenerList<Listener> &listeners, Browser *browser,
             // OnDirty may have removed the listener or ended the browser.
             if (!listeners.reaches(listener))
                 return;
-            if (plugin.data()->element.geometry().intersects(rect))
+            if (plugin.data()->frameRect().intersects(rect))
                 listener->OnPluginDirty(plugin);
         }
     });

@@ -6,10 +6,9 @@
 
 namespace KAVRA {
 
-QWebPage *BrowserPageHooks::newWindowRequested(QWebPage::WebWindowType type, const QUrl &url)
+EnginePage *BrowserPageHooks::newWindowRequested(bool modal, const QUrl &url)
 {
     const QByteArray text = url.toString().toUtf8();
-    const bool modal = type == QWebPage::WebModalDialog;
     m_listeners.notifyAll(
         [&](IKavraBrowserListener *l) { l->OnNewWindowRequested(modal, text.constData()); });
     return nullptr;

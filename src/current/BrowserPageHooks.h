@@ -2,7 +2,7 @@
 #define KAVRA_BROWSERPAGEHOOKS_H
 
 #include "IKavraBrowserListener.h"
-#include "engines/qtwebkit/ListenerPageHooks.h"
+#include "core/browser/ListenerPageHooks.h"
 
 namespace KAVRA {
 
@@ -24,7 +24,7 @@ public:
         , m_browser(browser)
     { }
 
-    QWebPage *newWindowRequested(QWebPage::WebWindowType type, const QUrl &url) override;
+    EnginePage *newWindowRequested(bool modal, const QUrl &url) override;
     void navigationRequested() override;
     void mainFrameLoadFailed(int domain, int error, const QString &text, const QUrl &url) override;
     void scriptInterrupted() override;

@@ -12,9 +12,9 @@
 #include "current/InspectorBrowser.h"
 #include "current/KavraJavaScriptObject.h"
 #include "current/network/NetworkAccessManager.h"
+#include "engines/qtwebkit/ElementControl.h"
+#include "engines/qtwebkit/ElementPlugin.h"
 #include "engines/qtwebkit/FrameAdditions.h"
-#include "engines/qtwebkit/KavraHTMLControlPrivate.h"
-#include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
 #include "engines/qtwebkit/KavraWebView.h"
 #include "engines/qtwebkit/PageOperations.h"
 #include "engines/qtwebkit/QtWebKitEngine.h"
@@ -609,7 +609,7 @@ void KavraBrowser::frameCreated(QWebFrame *) { }
 
 void KavraBrowser::pluginCreated(const QWebElement &pluginElement, void *pluginHandle)
 {
-    pluginRecordCreated(new KavraPluginWidgetPrivate(pluginElement, this, pluginHandle));
+    pluginRecordCreated(new ElementPlugin(pluginElement, this, pluginHandle));
 }
 
 void KavraBrowser::pluginRecordCreated(KavraPluginWidgetPrivate *record)
@@ -622,7 +622,7 @@ void KavraBrowser::pluginRecordCreated(KavraPluginWidgetPrivate *record)
 void KavraBrowser::setFullScreenElement(const KavraPluginWidgetPrivate *plugin, bool copy)
 {
     if (m_webView)
-        m_webView->setFullScreenElement(plugin ? plugin->element : QWebElement(), copy);
+        m_webView->setFullScreenElement(ElementPlugin::elementOf(plugin), copy);
 }
 
 // Input, scrolling and zoom
@@ -723,7 +723,7 @@ void KavraBrowser::selectPopupShown(const SelectPopupData &data)
 {
     KavraSelectPopup popup;
     popup.popupId = data.id;
-    popup.element = KavraHTMLControl(new KavraHTMLControlPrivate(data.element), true);
+    popup.element = KavraHTMLControl(new ElementControl(data.element), true);
     popup.options.reserve(size_t(data.options.size()));
     for (const SelectPopupOption &source : data.options) {
         KavraSelectOption option;

@@ -2,7 +2,7 @@
 
 #include "core/StringBridge.h"
 #include "core/page/SharedRecord.h"
-#include "engines/qtwebkit/KavraHTMLControlPrivate.h"
+#include "core/engine/KavraHTMLControlPrivate.h"
 
 namespace KAVRA {
 

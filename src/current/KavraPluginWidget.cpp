@@ -3,7 +3,7 @@
 #include "core/StringBridge.h"
 #include "core/page/SharedRecord.h"
 #include "current/KavraBrowser.h"
-#include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
+#include "core/engine/KavraPluginWidgetPrivate.h"
 
 namespace KAVRA {
 

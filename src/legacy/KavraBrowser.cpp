@@ -8,9 +8,9 @@
 #include "core/render/KeyEventBuilder.h"
 #include "core/render/RepaintCollector.h"
 #include "core/render/SurfaceBounds.h"
+#include "engines/qtwebkit/ElementControl.h"
+#include "engines/qtwebkit/ElementPlugin.h"
 #include "engines/qtwebkit/FrameAdditions.h"
-#include "engines/qtwebkit/KavraHTMLControlPrivate.h"
-#include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
 #include "engines/qtwebkit/PageOperations.h"
 #include "engines/qtwebkit/QtWebKitEngine.h"
 #include "engines/qtwebkit/WebPage.h"
@@ -220,7 +220,7 @@ void *KavraBrowser::GetBrowserNativeHandle()
 
 void KavraBrowser::setFullScreenElement(const KavraPluginWidgetPrivate *plugin)
 {
-    m_renderer->setFullScreenElement(plugin ? plugin->element : QWebElement());
+    m_renderer->setFullScreenElement(ElementPlugin::elementOf(plugin));
 }
 
 void KavraBrowser::surfaceRendered(const QRect &rect)
@@ -346,7 +346,7 @@ void KavraBrowser::frameCreated(QWebFrame *) { }
 
 void KavraBrowser::pluginCreated(const QWebElement &pluginElement, void *pluginHandle)
 {
-    announcePlugin(new KavraPluginWidgetPrivate(pluginElement, this, pluginHandle));
+    announcePlugin(new ElementPlugin(pluginElement, this, pluginHandle));
 }
 
 void KavraBrowser::pluginRecordCreated(KavraPluginWidgetPrivate *record)
@@ -378,7 +378,7 @@ KavraHTMLControl KavraBrowser::HitTest(int x, int y)
     // Hosts of this contract follow a remote control's pointer by this line
     // (the tag as the engine reports it; nothing after the text over no
     // element).
-    qDebug().noquote() << QLatin1String("Hit test on ") + record->element.tagName();
+    qDebug().noquote() << QLatin1String("Hit test on ") + record->tagName();
     return KavraHTMLControl(record, true);
 }
 

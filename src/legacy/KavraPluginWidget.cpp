@@ -1,9 +1,8 @@
 #include "KavraPluginWidget.h"
 
 #include "core/StringBridge.h"
+#include "core/engine/KavraPluginWidgetPrivate.h"
 #include "core/page/SharedRecord.h"
-#include "engines/qtwebkit/EngineAdditions.h"
-#include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
 #include "legacy/KavraBrowser.h"
 #include "legacy/NotImplemented.h"
 
@@ -112,7 +111,7 @@ bool KavraPluginWidget::IsFullScreen() const
 void KavraPluginWidget::SetFullScreen(bool fullScreen)
 {
     d->fullScreen = fullScreen;
-    EngineAdditions::showFullscreen(d->element, fullScreen, d->pluginHandle);
+    d->showFullScreen(fullScreen);
     if (KavraBrowser *browser = qobject_cast<KavraBrowser *>(d->browser.data()))
         browser->setFullScreenElement(fullScreen ? d : nullptr);
 }

@@ -12,9 +12,8 @@ LegacyPageHooks::LegacyPageHooks(
     , m_browser(browser)
 { }
 
-QWebPage *LegacyPageHooks::newWindowRequested(QWebPage::WebWindowType type, const QUrl &)
+EnginePage *LegacyPageHooks::newWindowRequested(bool modal, const QUrl &)
 {
-    const bool modal = type == QWebPage::WebModalDialog;
     IKavraBrowser *answer = nullptr;
     m_listeners.firstTrue([&](IKavraBrowserListener *l) {
         answer = l->OnNewWindowRequested(modal);

@@ -2,7 +2,7 @@
 #define KAVRA_LEGACYPAGEHOOKS_H
 
 #include "IKavraBrowserListener.h"
-#include "engines/qtwebkit/ListenerPageHooks.h"
+#include "core/browser/ListenerPageHooks.h"
 
 namespace KAVRA {
 
@@ -17,7 +17,7 @@ class LegacyPageHooks : public ListenerPageHooks<IKavraBrowserListener>
 public:
     LegacyPageHooks(const ListenerList<IKavraBrowserListener> &listeners, KavraBrowser *browser);
 
-    QWebPage *newWindowRequested(QWebPage::WebWindowType type, const QUrl &url) override;
+    EnginePage *newWindowRequested(bool modal, const QUrl &url) override;
     void navigationRequested() override { }
 
 private:

@@ -1,7 +1,7 @@
 #include "UnitTestMain.h"
 
 #include "KavraHTMLControl.h"
-#include "engines/qtwebkit/KavraHTMLControlPrivate.h"
+#include "engines/qtwebkit/ElementControl.h"
 
 #include <QWebFrame>
 #include <QWebPage>
@@ -12,7 +12,7 @@ namespace {
 
 KavraHTMLControl controlFor(const QWebElement &element)
 {
-    return KavraHTMLControl(new KavraHTMLControlPrivate(element), true);
+    return KavraHTMLControl(new ElementControl(element), true);
 }
 
 } // namespace
@@ -378,11 +378,11 @@ void tst_HTMLControl::mapThroughFramesAndZoom()
 
     child->setScrollPosition(QPoint(0, 450));
     m_page->mainFrame()->setScrollPosition(QPoint(0, 20));
-    const QRect page = KavraHTMLControlPrivate::mapElementRect(
-        inner, own, KavraHTMLControlPrivate::PageCoordinates);
+    const QRect page = ElementControl::mapElementRect(
+        inner, own, ElementControl::PageCoordinates);
     QCOMPARE(page, own.translated(40, 30 - 450));
-    const QRect view = KavraHTMLControlPrivate::mapElementRect(
-        inner, own, KavraHTMLControlPrivate::ViewCoordinates);
+    const QRect view = ElementControl::mapElementRect(
+        inner, own, ElementControl::ViewCoordinates);
     QCOMPARE(view, own.translated(40, 30 - 450 - 20));
 
     // The zoom scales the frames too; the mapping takes it out again.
@@ -390,8 +390,8 @@ void tst_HTMLControl::mapThroughFramesAndZoom()
     m_page->mainFrame()->setScrollPosition(QPoint(0, 0));
     m_page->mainFrame()->setZoomFactor(2.0);
     QCOMPARE(inner.geometry().topLeft(), QPoint(0, 1000));
-    QCOMPARE(KavraHTMLControlPrivate::mapElementRect(
-                 inner, inner.geometry(), KavraHTMLControlPrivate::PageCoordinates)
+    QCOMPARE(ElementControl::mapElementRect(
+                 inner, inner.geometry(), ElementControl::PageCoordinates)
                  .topLeft(),
         QPoint(40, 530));
 }

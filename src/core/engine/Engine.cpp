@@ -32,4 +32,14 @@ EnginePass::~EnginePass()
         m_engine->passEnded();
 }
 
+HostTime::HostTime()
+    : m_engine(s_current && s_current->hostTimeStarted() ? s_current : nullptr)
+{ }
+
+HostTime::~HostTime()
+{
+    if (m_engine)
+        m_engine->hostTimeEnded();
+}
+
 } // namespace KAVRA

@@ -22,6 +22,13 @@ public:
     virtual void passStarted() = 0;
     virtual void passEnded() = 0;
 
+    // The library is answering a dialog for a page's script (a listener
+    // deciding, perhaps asking the user): that time is not the script's.
+    // False when the engine does not count script time now; then no end
+    // follows.
+    virtual bool hostTimeStarted() = 0;
+    virtual void hostTimeEnded() = 0;
+
     static Engine *current();
     static void install(Engine *engine);
 };
@@ -34,6 +41,20 @@ public:
     ~EnginePass();
     EnginePass(const EnginePass &) = delete;
     EnginePass &operator=(const EnginePass &) = delete;
+
+private:
+    Engine *m_engine;
+};
+
+// While one exists, the library answers a dialog for a page's script, in
+// time that is not the script's (unless the host handles events meanwhile).
+class HostTime
+{
+public:
+    HostTime();
+    ~HostTime();
+    HostTime(const HostTime &) = delete;
+    HostTime &operator=(const HostTime &) = delete;
 
 private:
     Engine *m_engine;

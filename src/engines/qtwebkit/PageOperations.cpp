@@ -4,7 +4,7 @@
 #include "core/network/CacheWrapper.h"
 #include "core/network/CookieJar.h"
 #include "engines/qtwebkit/FrameAdditions.h"
-#include "engines/qtwebkit/KavraHTMLControlPrivate.h"
+#include "engines/qtwebkit/ElementControl.h"
 #include "engines/qtwebkit/ScriptWatchdog.h"
 #include "engines/qtwebkit/WebPage.h"
 
@@ -303,7 +303,7 @@ QPoint scrollPosition(QWebPage *page)
 
 KavraHTMLControlPrivate *hitTest(QWebPage *page, const QPoint &point)
 {
-    return new KavraHTMLControlPrivate(page->mainFrame()->hitTestContent(point));
+    return new ElementControl(page->mainFrame()->hitTestContent(point));
 }
 
 QVector<KavraHTMLControlPrivate *> controlsByTag(QWebPage *page, const QString &tag)
@@ -312,7 +312,7 @@ QVector<KavraHTMLControlPrivate *> controlsByTag(QWebPage *page, const QString &
     QVector<KavraHTMLControlPrivate *> records;
     records.reserve(elements.count());
     for (const QWebElement &element : elements)
-        records.append(new KavraHTMLControlPrivate(element));
+        records.append(new ElementControl(element));
     return records;
 }
 

@@ -37,4 +37,14 @@ void QtWebKitEngine::passEnded()
     ScriptWatchdog::passEnded();
 }
 
+bool QtWebKitEngine::hostTimeStarted()
+{
+    return ScriptWatchdog::hostTimeStarted();
+}
+
+void QtWebKitEngine::hostTimeEnded()
+{
+    ScriptWatchdog::hostTimeEnded();
+}
+
 } // namespace KAVRA

@@ -17,6 +17,8 @@ public:
     void setObjectCacheCapacities(int deadMin, int deadMax, int total) override;
     void passStarted() override;
     void passEnded() override;
+    bool hostTimeStarted() override;
+    void hostTimeEnded() override;
 };
 
 } // namespace KAVRA

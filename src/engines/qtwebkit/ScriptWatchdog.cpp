@@ -439,19 +439,17 @@ int limit()
     return state().limit;
 }
 
-HostTime::HostTime()
-    : m_counted(state().shared != nullptr)
+bool hostTimeStarted()
 {
-    if (!m_counted)
-        return;
+    if (!state().shared)
+        return false;
     state().frames.push_back({ true, true, QPointer<WebPage>() });
     updatePause();
+    return true;
 }
 
-HostTime::~HostTime()
+void hostTimeEnded()
 {
-    if (!m_counted)
-        return;
     state().frames.pop_back();
     updatePause();
 }

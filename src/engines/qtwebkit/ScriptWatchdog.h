@@ -32,20 +32,12 @@ int start(int milliseconds, bool engineMayHaveRun);
 // The limit in force, 0 when none.
 int limit();
 
-// While one exists, the thread is answering a dialog for the page's script
-// (a listener deciding, perhaps asking the user): that time is not the
-// script's, unless the host handles events meanwhile.
-class HostTime
-{
-public:
-    HostTime();
-    ~HostTime();
-    HostTime(const HostTime &) = delete;
-    HostTime &operator=(const HostTime &) = delete;
-
-private:
-    bool m_counted;
-};
+// The thread is answering a dialog for the page's script (a listener
+// deciding, perhaps asking the user): that time is not the script's, unless
+// the host handles events meanwhile. False when no script time is counted;
+// then no end follows. They nest.
+bool hostTimeStarted();
+void hostTimeEnded();
 
 // While one exists, the engine works for the library: a pass over pending
 // events, or a host call into a page (page set). Scripts ended inside one are

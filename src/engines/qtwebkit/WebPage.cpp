@@ -2,9 +2,9 @@
 
 #include "core/network/NetworkRequests.h"
 #include "engines/qtwebkit/FrameAdditions.h"
-#include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
+#include "engines/qtwebkit/ElementPlugin.h"
 #include "engines/qtwebkit/NewWindowCatcher.h"
-#include "engines/qtwebkit/PageHooks.h"
+#include "core/engine/PageHooks.h"
 #include "engines/qtwebkit/PageOperations.h"
 #include "engines/qtwebkit/PluginDetector.h"
 #include "engines/qtwebkit/ScriptWatchdog.h"
@@ -32,7 +32,7 @@ public:
     bool confirm(const QString &) override { return false; }
     bool prompt(const QString &, const QString &, QString *) override { return false; }
     void consoleMessage(const QString &, int, const QString &) override { }
-    QWebPage *newWindowRequested(QWebPage::WebWindowType, const QUrl &) override { return nullptr; }
+    EnginePage *newWindowRequested(bool, const QUrl &) override { return nullptr; }
     void navigationRequested() override { }
 };
 
@@ -130,7 +130,8 @@ QWebPage *WebPage::createWindow(WebWindowType type)
 
 QWebPage *WebPage::createWindow(WebWindowType type, const QUrl &url)
 {
-    return m_hooks->newWindowRequested(type, url);
+    // Only one of this engine's pages can show the window.
+    return dynamic_cast<WebPage *>(m_hooks->newWindowRequested(type == WebModalDialog, url));
 }
 
 void WebPage::sendPointerEvent(
@@ -247,7 +248,7 @@ void WebPage::watchFrame(QWebFrame *frame, EnginePageClient *client, QObject *co
     connect(FrameAdditions::of(frame), &FrameAdditions::pluginCreated, context,
         [client, context](const QWebElement &element, void *pluginHandle) {
             client->pluginRecordCreated(
-                new KavraPluginWidgetPrivate(element, context, pluginHandle));
+                new ElementPlugin(element, context, pluginHandle));
         });
     connect(frame, &QWebFrame::javaScriptWindowObjectCleared, context,
         [this, frame] { addScriptObject(frame); });
@@ -491,7 +492,7 @@ QVector<KavraPluginWidgetPrivate *> WebPage::videoRecords(QObject *browser)
     const QWebElementCollection videos
         = mainFrame()->documentElement().findAll(QStringLiteral("video"));
     for (const QWebElement &video : videos)
-        records.append(new KavraPluginWidgetPrivate(video, browser, nullptr));
+        records.append(new ElementPlugin(video, browser, nullptr));
     return records;
 }
 

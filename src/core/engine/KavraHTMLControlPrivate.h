@@ -3,19 +3,17 @@
 
 #include <QRect>
 #include <QString>
-#include <QWebElement>
-#include <QWebHitTestResult>
 
 namespace KAVRA {
 
 // The record shared by the copies of one KavraHTMLControl, and what a control
-// is and does whichever contract's handle it sits behind. The count is a
-// plain integer: handles live on the library's thread only.
+// is and does whichever contract's handle it sits behind. A record of its own
+// stands for no element (a handle made empty) and answers as one whose
+// element is gone; each engine's records answer for their element. The count
+// is a plain integer: handles live on the library's thread only.
 class KavraHTMLControlPrivate
 {
 public:
-    enum CoordinateMode { PageCoordinates = 0, ViewCoordinates = 1 };
-
     // What an element is to a remote control. Each deliverable numbers the
     // kinds its own way.
     enum class Kind {
@@ -46,39 +44,35 @@ public:
     };
     static KindTag tagOf(Kind kind);
 
-    KavraHTMLControlPrivate() = default;
-    explicit KavraHTMLControlPrivate(const QWebElement &element);
-    explicit KavraHTMLControlPrivate(const QWebHitTestResult &hitTest);
-
-    // From a rectangle in the element's frame document to page coordinates
-    // (main frame document) or view coordinates (visible viewport), through
-    // every frame up to the main frame, unzoomed. Shared with plugin widgets.
-    static QRect mapElementRect(const QWebElement &element, const QRect &rect, CoordinateMode mode);
     // A rectangle as the handles hand it out: through each pointer that is
     // not null.
     static void writeRect(const QRect &rect, int *x, int *y, int *width, int *height);
 
-    Kind kind() const;
+    KavraHTMLControlPrivate() = default;
+    virtual ~KavraHTMLControlPrivate() = default;
+    KavraHTMLControlPrivate(const KavraHTMLControlPrivate &) = delete;
+    KavraHTMLControlPrivate &operator=(const KavraHTMLControlPrivate &) = delete;
+
+    virtual Kind kind() const { return Kind::Other; }
     // Page coordinates, unzoomed.
-    QRect rect() const;
+    virtual QRect rect() const { return QRect(); }
     // The block around the hit point, not the control itself, in page
     // coordinates; 0, 0, 1024, 768 without one.
-    QRect zoomRect() const;
-    QString id() const;
+    virtual QRect zoomRect() const { return QRect(0, 0, 1024, 768); }
+    virtual QString tagName() const { return QString(); }
+    virtual QString id() const { return QString(); }
     // The control's current value.
-    QString text();
-    void setCaretAtEnd();
-    bool isChecked();
+    virtual QString text() { return QString(); }
+    virtual void setCaretAtEnd() { }
+    virtual bool isChecked() { return false; }
     // True when the record came from a hit test that landed in a link.
-    bool isClickable() const;
-    void focus();
-    bool hasFocus() const;
-    QString styleProperty(const QString &name) const;
-    void setStyleProperty(const QString &name, const QString &value);
+    virtual bool isClickable() const { return false; }
+    virtual void focus() { }
+    virtual bool hasFocus() const { return false; }
+    virtual QString styleProperty(const QString &name) const;
+    virtual void setStyleProperty(const QString &name, const QString &value);
 
     int ref = 1;
-    QWebElement element;
-    QWebHitTestResult hitTest;
 };
 
 } // namespace KAVRA

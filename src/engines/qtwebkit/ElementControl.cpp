@@ -1,4 +1,4 @@
-#include "engines/qtwebkit/KavraHTMLControlPrivate.h"
+#include "engines/qtwebkit/ElementControl.h"
 
 #include <QTransform>
 #include <QVariant>
@@ -7,45 +7,16 @@
 
 namespace KAVRA {
 
-namespace {
-
-using Kind = KavraHTMLControlPrivate::Kind;
-
-// In the order of the kinds.
-const KavraHTMLControlPrivate::KindTag KindTags[KavraHTMLControlPrivate::KindCount] = {
-    { "input", "text" },
-    { "textarea", nullptr },
-    { "label", nullptr },
-    { "select", nullptr },
-    { "input", "submit" },
-    { "input", "radio" },
-    { "input", "checkbox" },
-    { "a", nullptr },
-    { "input", "password" },
-    { "img", nullptr },
-    { "embed", nullptr },
-    { "div", nullptr },
-    { nullptr, nullptr },
-    { nullptr, nullptr },
-};
-
-} // namespace
-
-KavraHTMLControlPrivate::KindTag KavraHTMLControlPrivate::tagOf(Kind kind)
-{
-    return KindTags[int(kind)];
-}
-
-KavraHTMLControlPrivate::KavraHTMLControlPrivate(const QWebElement &element)
+ElementControl::ElementControl(const QWebElement &element)
     : element(element)
 { }
 
-KavraHTMLControlPrivate::KavraHTMLControlPrivate(const QWebHitTestResult &hitTest)
+ElementControl::ElementControl(const QWebHitTestResult &hitTest)
     : element(hitTest.element())
     , hitTest(hitTest)
 { }
 
-QRect KavraHTMLControlPrivate::mapElementRect(
+QRect ElementControl::mapElementRect(
     const QWebElement &element, const QRect &rect, CoordinateMode mode)
 {
     QRect mapped = rect;
@@ -64,19 +35,7 @@ QRect KavraHTMLControlPrivate::mapElementRect(
     return QTransform::fromScale(1.0 / zoom, 1.0 / zoom).mapRect(mapped);
 }
 
-void KavraHTMLControlPrivate::writeRect(const QRect &rect, int *x, int *y, int *width, int *height)
-{
-    if (x)
-        *x = rect.left();
-    if (y)
-        *y = rect.top();
-    if (width)
-        *width = rect.right() - rect.left() + 1;
-    if (height)
-        *height = rect.bottom() - rect.top() + 1;
-}
-
-KavraHTMLControlPrivate::Kind KavraHTMLControlPrivate::kind() const
+ElementControl::Kind ElementControl::kind() const
 {
     const QString tag = element.tagName().toLower();
     if (tag == QLatin1String("input")) {
@@ -119,12 +78,12 @@ KavraHTMLControlPrivate::Kind KavraHTMLControlPrivate::kind() const
     return Kind::Other;
 }
 
-QRect KavraHTMLControlPrivate::rect() const
+QRect ElementControl::rect() const
 {
     return mapElementRect(element, element.geometry(), PageCoordinates);
 }
 
-QRect KavraHTMLControlPrivate::zoomRect() const
+QRect ElementControl::zoomRect() const
 {
     // Zooming onto a link should show the paragraph it sits in.
     const QWebElement block = hitTest.enclosingBlockElement();
@@ -133,12 +92,12 @@ QRect KavraHTMLControlPrivate::zoomRect() const
     return mapElementRect(block, block.geometry(), PageCoordinates);
 }
 
-QString KavraHTMLControlPrivate::id() const
+QString ElementControl::id() const
 {
     return element.attribute(QStringLiteral("id"));
 }
 
-QString KavraHTMLControlPrivate::text()
+QString ElementControl::text()
 {
     const QVariant value = element.evaluateJavaScript(QStringLiteral("this.value"));
     if (value.isNull())
@@ -146,7 +105,7 @@ QString KavraHTMLControlPrivate::text()
     return value.toString();
 }
 
-void KavraHTMLControlPrivate::setCaretAtEnd()
+void ElementControl::setCaretAtEnd()
 {
     // The UTF-8 length is never shorter than the value's own length, and the
     // page clamps selection positions to the value, so this lands at the end.
@@ -155,7 +114,7 @@ void KavraHTMLControlPrivate::setCaretAtEnd()
     element.evaluateJavaScript(QStringLiteral("this.selectionEnd=%1").arg(text().toUtf8().size()));
 }
 
-bool KavraHTMLControlPrivate::isChecked()
+bool ElementControl::isChecked()
 {
     const QVariant checked = element.evaluateJavaScript(QStringLiteral("this.checked"));
     if (checked.isNull())
@@ -163,27 +122,27 @@ bool KavraHTMLControlPrivate::isChecked()
     return checked.toBool();
 }
 
-bool KavraHTMLControlPrivate::isClickable() const
+bool ElementControl::isClickable() const
 {
     return !hitTest.linkUrl().isEmpty();
 }
 
-void KavraHTMLControlPrivate::focus()
+void ElementControl::focus()
 {
     element.setFocus();
 }
 
-bool KavraHTMLControlPrivate::hasFocus() const
+bool ElementControl::hasFocus() const
 {
     return element.hasFocus();
 }
 
-QString KavraHTMLControlPrivate::styleProperty(const QString &name) const
+QString ElementControl::styleProperty(const QString &name) const
 {
     return element.styleProperty(name, QWebElement::ComputedStyle);
 }
 
-void KavraHTMLControlPrivate::setStyleProperty(const QString &name, const QString &value)
+void ElementControl::setStyleProperty(const QString &name, const QString &value)
 {
     element.setStyleProperty(name, value);
 }

@@ -1,6 +1,7 @@
-#include "engines/qtwebkit/KavraPluginWidgetPrivate.h"
+#include "engines/qtwebkit/ElementPlugin.h"
 
-#include "engines/qtwebkit/KavraHTMLControlPrivate.h"
+#include "engines/qtwebkit/ElementControl.h"
+#include "engines/qtwebkit/EngineAdditions.h"
 #include "engines/qtwebkit/PluginDetector.h"
 
 #include <QUrl>
@@ -9,20 +10,24 @@
 
 namespace KAVRA {
 
-KavraPluginWidgetPrivate::KavraPluginWidgetPrivate(
-    const QWebElement &element, QObject *browser, void *pluginHandle)
-    : element(element)
-    , browser(browser)
-    , pluginHandle(pluginHandle)
+ElementPlugin::ElementPlugin(const QWebElement &element, QObject *browser, void *pluginHandle)
+    : KavraPluginWidgetPrivate(browser, pluginHandle)
+    , element(element)
 { }
 
-QRect KavraPluginWidgetPrivate::pageRect() const
+QWebElement ElementPlugin::elementOf(const KavraPluginWidgetPrivate *record)
 {
-    return KavraHTMLControlPrivate::mapElementRect(
-        element, element.geometry(), KavraHTMLControlPrivate::PageCoordinates);
+    const ElementPlugin *plugin = dynamic_cast<const ElementPlugin *>(record);
+    return plugin ? plugin->element : QWebElement();
 }
 
-int KavraPluginWidgetPrivate::zIndex() const
+QRect ElementPlugin::pageRect() const
+{
+    return ElementControl::mapElementRect(
+        element, element.geometry(), ElementControl::PageCoordinates);
+}
+
+int ElementPlugin::zIndex() const
 {
     bool ok = false;
     const int z = element.styleProperty(QStringLiteral("z-index"), QWebElement::ComputedStyle)
@@ -30,12 +35,12 @@ int KavraPluginWidgetPrivate::zIndex() const
     return ok ? z : 0;
 }
 
-QString KavraPluginWidgetPrivate::attribute(const QString &name) const
+QString ElementPlugin::attribute(const QString &name) const
 {
     return element.attribute(name);
 }
 
-bool KavraPluginWidgetPrivate::hasAttribute(const QString &name) const
+bool ElementPlugin::hasAttribute(const QString &name) const
 {
     for (const QString &attribute : element.attributeNames()) {
         if (attribute.compare(name, Qt::CaseInsensitive) == 0)
@@ -44,22 +49,22 @@ bool KavraPluginWidgetPrivate::hasAttribute(const QString &name) const
     return false;
 }
 
-void KavraPluginWidgetPrivate::setAttribute(const QString &name, const QString &value)
+void ElementPlugin::setAttribute(const QString &name, const QString &value)
 {
     element.setAttribute(name, value.isNull() ? QString(QLatin1String("")) : value);
 }
 
-QString KavraPluginWidgetPrivate::tagName() const
+QString ElementPlugin::tagName() const
 {
     return element.tagName();
 }
 
-QString KavraPluginWidgetPrivate::evaluateScript(const QString &script)
+QString ElementPlugin::evaluateScript(const QString &script)
 {
     return element.evaluateJavaScript(script).toString();
 }
 
-QString KavraPluginWidgetPrivate::mimeType() const
+QString ElementPlugin::mimeType() const
 {
     const QString type = element.attribute(QStringLiteral("type"));
     if (!type.isEmpty())
@@ -74,7 +79,7 @@ QString KavraPluginWidgetPrivate::mimeType() const
     return PluginDetector::claimedType(QString(), url);
 }
 
-void KavraPluginWidgetPrivate::setFocus(bool focus)
+void ElementPlugin::setFocus(bool focus)
 {
     if (focus) {
         element.setFocus();
@@ -85,7 +90,7 @@ void KavraPluginWidgetPrivate::setFocus(bool focus)
         frame->page()->mainFrame()->setFocus();
 }
 
-bool KavraPluginWidgetPrivate::isVisible() const
+bool ElementPlugin::isVisible() const
 {
     if (QWebFrame *frame = element.webFrame()) {
         if (!QRect(QPoint(0, 0), frame->contentsSize()).intersects(element.geometry()))
@@ -98,32 +103,21 @@ bool KavraPluginWidgetPrivate::isVisible() const
         != QLatin1String("hidden");
 }
 
-const unsigned char *KavraPluginWidgetPrivate::pixelData() const
+void ElementPlugin::showFullScreen(bool fullScreen)
 {
-    if (!pixelImage || pixelImage->isNull())
-        return nullptr;
-    const QRect rect = KavraHTMLControlPrivate::mapElementRect(
-        element, element.geometry(), KavraHTMLControlPrivate::ViewCoordinates);
-    if (!pixelImage->rect().contains(rect.topLeft()))
-        return nullptr;
-    return pixelImage->constBits() + rect.top() * pixelImage->bytesPerLine() + rect.left() * 4;
+    EngineAdditions::showFullscreen(element, fullScreen, pluginHandle);
 }
 
-int KavraPluginWidgetPrivate::stride() const
+QRect ElementPlugin::viewRect() const
 {
-    return pixelImage ? pixelImage->bytesPerLine() : 0;
+    return ElementControl::mapElementRect(
+        element, element.geometry(), ElementControl::ViewCoordinates);
 }
 
-unsigned int KavraPluginWidgetPrivate::pixelRGBA(int x, int y) const
+QPoint ElementPlugin::viewOrigin() const
 {
-    if (!pixelImage)
-        return 0;
-    QPoint point(x, y);
-    if (QWebFrame *frame = element.webFrame())
-        point += element.geometry().topLeft() - frame->scrollPosition();
-    if (!pixelImage->rect().contains(point))
-        return 0;
-    return pixelImage->pixel(point);
+    const QWebFrame *frame = element.webFrame();
+    return frame ? element.geometry().topLeft() - frame->scrollPosition() : QPoint();
 }
 
 } // namespace KAVRA

@@ -3,9 +3,9 @@
 
 #include "core/ListenerList.h"
 #include "core/StringBridge.h"
+#include "core/engine/Engine.h"
+#include "core/engine/PageHooks.h"
 #include "core/page/DialogGate.h"
-#include "engines/qtwebkit/PageHooks.h"
-#include "engines/qtwebkit/ScriptWatchdog.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -34,7 +34,7 @@ public:
     QString chooseFile(const QString &oldFile) override
     {
         const QByteArray old = oldFile.toUtf8();
-        const ScriptWatchdog::HostTime answering;
+        const HostTime answering;
         std::string answer;
         if (!m_listeners.firstAnswer(
                 [&](Listener *l) { return l->OnChooseFile(old.constData()); }, answer))
@@ -111,7 +111,7 @@ protected:
             const DialogGate::Decision decision = gate->opening(now());
             open = decision == DialogGate::Open;
             if (open)
-                answering.reset(new ScriptWatchdog::HostTime);
+                answering.reset(new HostTime);
             else if (decision == DialogGate::Closing)
                 hooks->dialogsSuppressed();
         }
@@ -132,7 +132,7 @@ protected:
         }
 
         const QSharedPointer<DialogGate> gate;
-        std::unique_ptr<ScriptWatchdog::HostTime> answering;
+        std::unique_ptr<HostTime> answering;
         bool open = false;
     };
 

@@ -1,12 +1,13 @@
 #ifndef KAVRA_PAGEHOOKS_H
 #define KAVRA_PAGEHOOKS_H
 
-#include <QWebPage>
+#include <QString>
 
-class QString;
 class QUrl;
 
 namespace KAVRA {
+
+class EnginePage;
 
 // Everything a WebPage hands on to the host, in the page's own terms. Each
 // deliverable implements it over its own listener contract, so the page, which
@@ -24,9 +25,10 @@ public:
     virtual bool prompt(const QString &message, const QString &defaultValue, QString *result) = 0;
     virtual void consoleMessage(const QString &message, int lineNumber, const QString &sourceId)
         = 0;
-    // The page the new window shows, or null for no window. The URL is empty
-    // when the window has none, or when the page does not learn it.
-    virtual QWebPage *newWindowRequested(QWebPage::WebWindowType type, const QUrl &url) = 0;
+    // The page the new window shows, or null for no window; modal for a
+    // dialog the opener waits on. The URL is empty when the window has none,
+    // or when the page does not learn it.
+    virtual EnginePage *newWindowRequested(bool modal, const QUrl &url) = 0;
     // A navigation the page itself asked for (not one the host started).
     virtual void navigationRequested() = 0;
     // The main frame has a new document, whose scripts start now.
@@ -34,8 +36,9 @@ public:
     // A script of the page ran longer than the script time limit and was
     // ended.
     virtual void scriptInterrupted() { }
-    // The main frame's load of url failed before any document came: the
-    // engine's error domain (QWebPage::ErrorDomain), its code and text.
+    // The main frame's load of url failed before any document came: where
+    // the error comes from (0: a Qt network error, 1: an HTTP status, 2: the
+    // engine itself), its code and text.
     virtual void mainFrameLoadFailed(int domain, int error, const QString &text, const QUrl &url)
     {
         Q_UNUSED(domain);

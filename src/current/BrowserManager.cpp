@@ -2,19 +2,17 @@
 
 #include "common/BrowserTimerQT.h"
 #include "core/Lifecycle.h"
+#include "core/engine/Engine.h"
+#include "core/engine/EngineView.h"
 #include "core/manager/ManagerServices.h"
 #include "core/network/CookieJar.h"
 #include "core/render/KavraStyle.h"
 #include "current/BrowserManagerPrivate.h"
 #include "current/KavraBrowser.h"
 #include "current/network/NetworkAccessManager.h"
-#include "engines/qtwebkit/EngineAdditions.h"
-#include "engines/qtwebkit/KavraWebView.h"
-#include "engines/qtwebkit/QtWebKitEngine.h"
-#include "engines/qtwebkit/SelectPopups.h"
-#include "engines/qtwebkit/WebPage.h"
 
 #include <QApplication>
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QNetworkDiskCache>
 #include <QNetworkProxyFactory>
@@ -56,11 +54,10 @@ void BrowserManager::Initialize(int argc, char **argv)
     if (qobject_cast<QApplication *>(d->m_application))
         QApplication::setStyle(new KavraStyle);
 
-    // Pages look the platform plugin up when they open their first list.
-    SelectPopups::registerPlatformPlugin();
     // The engine takes its script time limit once, when it starts.
-    EngineAdditions::setJavaScriptInterruptTimeoutInterval(unsigned(d->m_scriptTimeLimit));
-    EngineAdditions::startEngine(!created);
+    Engine *engine = Engine::builtIn();
+    engine->setScriptTimeLimit(unsigned(d->m_scriptTimeLimit));
+    engine->start(!created);
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     d->m_cookieJar = ManagerServices::createCookieJar(d);
     d->m_diskCache = ManagerServices::createDiskCache(d);
@@ -93,11 +90,13 @@ IKavraBrowser *BrowserManager::CreateBrowser()
         "KAVRA::BrowserManager::CreateBrowser", 154);
     fflush(stderr);
     KavraBrowser *browser = new KavraBrowser(networkAccessManager);
-    networkAccessManager->setParent(browser->page());
-    d->scene()->addItem(browser->webView());
-    browser->webView()->setPos(0, 0);
-    browser->webView()->setFocus(Qt::OtherFocusReason);
-    browser->webView()->setSurfaceMayGrow(d->largeSurfaces());
+    EngineView *view = browser->view();
+    if (QGraphicsItem *item = view->sceneItem()) {
+        d->scene()->addItem(item);
+        item->setPos(0, 0);
+    }
+    view->takeFocus();
+    view->setSurfaceMayGrow(d->largeSurfaces());
     browser->setManager(d);
     d->adoptBrowser(browser);
     return browser;
@@ -137,7 +136,7 @@ void BrowserManager::SetScriptTimeLimit(int milliseconds)
     if (d->m_application) {
         qWarning("KAVRA::BrowserManager::SetScriptTimeLimit after Initialize has no effect; "
                  "scripts keep a limit of %u ms",
-            EngineAdditions::javaScriptInterruptTimeoutInterval());
+            Engine::current() ? Engine::current()->scriptTimeLimit() : 0u);
         return;
     }
     d->m_scriptTimeLimit = milliseconds;
@@ -161,7 +160,8 @@ void BrowserManager::RunEventLoop()
 void BrowserManager::Shutdown(bool immediate)
 {
     fprintf(stderr, "browser manager shutdown (immediate %d)\n", immediate ? 1 : 0);
-    QtWebKitEngine::instance().clearMemoryCaches();
+    if (Engine *engine = Engine::current())
+        engine->clearMemoryCaches();
     if (d) {
         // For every handle sharing the state; this one lets go of it.
         d->shutDown(immediate);

@@ -1,9 +1,9 @@
 #include "current/BrowserManagerPrivate.h"
 
+#include "core/engine/EngineView.h"
 #include "core/network/CookieJar.h"
 #include "core/render/KavraWidget.h"
 #include "current/KavraBrowser.h"
-#include "engines/qtwebkit/KavraWebView.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -161,8 +161,8 @@ void BrowserManagerPrivate::setLargeSurfaces(bool enabled)
 {
     m_largeSurfaces = enabled;
     for (KavraBrowser *browser : qAsConst(m_browsers)) {
-        if (browser->webView())
-            browser->webView()->setSurfaceMayGrow(enabled);
+        if (browser->view())
+            browser->view()->setSurfaceMayGrow(enabled);
     }
     fitRenderHost();
 }
@@ -173,8 +173,8 @@ void BrowserManagerPrivate::fitRenderHost()
         return;
     QSize size = m_graphicsView->size();
     for (KavraBrowser *browser : qAsConst(m_browsers)) {
-        if (browser->webView())
-            size = size.expandedTo(browser->webView()->size().toSize());
+        if (browser->view())
+            size = size.expandedTo(browser->view()->viewSize());
     }
     if (size != m_graphicsView->size())
         m_graphicsView->resize(size);

@@ -1,20 +1,20 @@
 #include "current/InspectorBrowser.h"
 
-InspectorBrowser::InspectorBrowser(QObject *inspected, QWebPage *page, bool show)
+InspectorBrowser::InspectorBrowser(QObject *inspected, KAVRA::EngineInspector *inspector)
     : QObject(inspected)
-    , m_inspector(page, show)
+    , m_inspector(inspector)
 { }
 
 InspectorBrowser::~InspectorBrowser() = default;
 
 void InspectorBrowser::Close()
 {
-    m_inspector.close();
+    m_inspector->close();
 }
 
 void InspectorBrowser::Resize(int width, int height)
 {
-    m_inspector.resize(width, height);
+    m_inspector->resize(width, height);
 }
 
 void InspectorBrowser::GetSurfaceSize(int *width, int *height)

@@ -2,11 +2,11 @@
 #define KAVRA_INSPECTORBROWSER_H
 
 #include "IKavraBrowser.h"
-#include "engines/qtwebkit/PageInspector.h"
+#include "core/engine/EngineInspector.h"
 
 #include <QObject>
 
-class QWebPage;
+#include <memory>
 
 // The engine's web inspector on one browser's page, wrapped so that the host
 // holds and releases it like a browser. Only destruction, Close and Resize
@@ -20,10 +20,9 @@ class InspectorBrowser : public QObject, public KAVRA::IKavraBrowser
     Q_OBJECT
 
 public:
-    InspectorBrowser(QObject *inspected, QWebPage *page, bool show);
+    // Owns the inspector.
+    InspectorBrowser(QObject *inspected, KAVRA::EngineInspector *inspector);
     ~InspectorBrowser() override;
-
-    QWebInspector *inspector() const { return m_inspector.inspector(); }
 
     void Init(int, int, const char *, const char *, bool, int) override { }
     void Close() override;
@@ -96,7 +95,7 @@ public:
     void GetSurfaceSize(int *width, int *height) override;
 
 private:
-    KAVRA::PageInspector m_inspector;
+    const std::unique_ptr<KAVRA::EngineInspector> m_inspector;
 };
 
 #endif

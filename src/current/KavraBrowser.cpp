@@ -2,7 +2,12 @@
 
 #include "core/DirtyNotification.h"
 #include "core/StringBridge.h"
+#include "core/engine/Engine.h"
+#include "core/engine/EngineInspector.h"
 #include "core/engine/EnginePage.h"
+#include "core/engine/EngineView.h"
+#include "core/engine/KavraHTMLControlPrivate.h"
+#include "core/engine/KavraPluginWidgetPrivate.h"
 #include "core/network/CookieJar.h"
 #include "core/network/NetworkRequests.h"
 #include "core/render/FpsCounter.h"
@@ -12,13 +17,6 @@
 #include "current/InspectorBrowser.h"
 #include "current/KavraJavaScriptObject.h"
 #include "current/network/NetworkAccessManager.h"
-#include "engines/qtwebkit/ElementControl.h"
-#include "engines/qtwebkit/ElementPlugin.h"
-#include "engines/qtwebkit/FrameAdditions.h"
-#include "engines/qtwebkit/KavraWebView.h"
-#include "engines/qtwebkit/PageOperations.h"
-#include "engines/qtwebkit/QtWebKitEngine.h"
-#include "engines/qtwebkit/WebPage.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,7 +26,6 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QTimer>
-#include <QWebElement>
 
 #include <cstdio>
 
@@ -66,8 +63,9 @@ bool isEnterKey(int hostCode)
     return hostCode == 13 || hostCode == 10 || hostCode == 271;
 }
 
-// The engine's error domains (QWebPage::ErrorDomain) that carry a Qt network
-// error or an HTTP status; errors of its own domain have no Qt number.
+// The error domains of a failed load (PageHooks) that carry a Qt network
+// error or an HTTP status; errors of the engine's own domain have no Qt
+// number.
 const int QtNetworkDomain = 0;
 const int HttpDomain = 1;
 const int EngineRefused = QNetworkReply::UnknownNetworkError;
@@ -81,29 +79,26 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
     , BrowserBase(Contract { KeyEventBuilder::Normal, QLatin1String("eval('"),
           QLatin1String("').toString();"), false, true })
 {
-    QtWebKitEngine::instance().setPageCacheCapacity(5);
+    Engine *engine = Engine::current();
+    engine->setPageCacheCapacity(5);
 
     connect(networkAccessManager, SIGNAL(creatingRequest(QUrl)), this, SLOT(creatingRequest(QUrl)));
     connect(networkAccessManager, SIGNAL(onRequestError()), this, SLOT(requestError()));
     connect(networkAccessManager, SIGNAL(onSslErrors()), this, SLOT(sslErrors()));
 
-    m_webView = new KavraWebView;
-    m_webView->setPalette(QApplication::palette("QWebView"));
-
-    WebPage *page = new WebPage(m_webView, &m_pageHooks);
-    m_webView->setPage(page);
-    m_engine = page;
-    m_loadPaint.setView(m_webView);
-    page->setNetworkAccessManager(networkAccessManager);
-    page->setPalette(QApplication::palette("QWebView"));
-    m_webView->installEventFilter(this);
-    SelectPopups::addClient(this);
+    m_network = networkAccessManager;
+    m_view = engine->createView(&m_pageHooks, networkAccessManager, PageOptions());
+    m_engine = m_view->enginePage();
+    m_loadPaint.setView(m_view->paintView());
+    m_view->object()->installEventFilter(this);
+    engine->addSelectPopupClient(this);
 }
 
 KavraBrowser::~KavraBrowser()
 {
     fputs("----browser quitting\n", stderr);
-    SelectPopups::removeClient(this);
+    if (Engine *engine = Engine::current())
+        engine->removeSelectPopupClient(this);
     silence();
     delete m_retiredView.data();
     m_diskCache.reset();
@@ -116,15 +111,10 @@ void KavraBrowser::setManager(BrowserManagerPrivate *manager)
     m_manager = manager;
 }
 
-WebPage *KavraBrowser::page() const
-{
-    return m_webView ? static_cast<WebPage *>(m_webView->page()) : nullptr;
-}
-
 void KavraBrowser::Init(int width, int height, const char *cookieFile, const char *localStoragePath,
     bool scriptObject, int)
 {
-    if (!m_webView)
+    if (!m_view)
         return;
     // A second Init reconfigures: it makes no second script object, timer or
     // connection, so listeners still hear each event once.
@@ -136,9 +126,8 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
             &KavraBrowser::executeMediaAction, Qt::UniqueConnection);
         m_engine->setScriptObject(m_scriptObject, QString());
     }
-    WebPage *webPage = page();
-    if (cookieFile)
-        useCookieFile(webPage->networkAccessManager(), QString::fromLatin1(cookieFile));
+    if (cookieFile && m_network)
+        useCookieFile(m_network, QString::fromLatin1(cookieFile));
     m_engine->setLocalStoragePath(fromLatin1(localStoragePath));
 
     const QSize size = boundedSurfaceSize(width, height, "KavraBrowser::Init");
@@ -153,16 +142,15 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
     for (const auto &feature : features)
         m_engine->setFeature(feature.first, feature.second);
 
-    m_webView->setClient(this, this);
-    webPage->setFrameClient(this, this);
-    m_webView->watchPage();
+    m_view->attach(this, this);
     // Paints made before the first Init reached nobody.
     if (!m_frameTimer)
         m_loadPaint.skipPaintsSoFar();
-    connect(m_webView, &KavraWebView::dirty, this, &KavraBrowser::notifyOnDirty,
+    connect(m_view->object(), SIGNAL(dirty(QRect)), this, SLOT(notifyOnDirty(QRect)),
         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-    connect(webPage->networkAccessManager(), &QNetworkAccessManager::finished, this,
-        &KavraBrowser::replyFinished, Qt::UniqueConnection);
+    if (m_network)
+        connect(m_network, &QNetworkAccessManager::finished, this, &KavraBrowser::replyFinished,
+            Qt::UniqueConnection);
 
     // Nothing listens to it: it keeps a timer due every frame, so the event
     // loop wakes at frame rate while a browser is alive.
@@ -177,7 +165,7 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, const cha
 void KavraBrowser::Close()
 {
     m_pageHooks.hostActed();
-    if (!m_webView)
+    if (!m_view)
         return;
     silence();
     // From inside a callback the engine is still at work on the page.
@@ -195,19 +183,12 @@ void KavraBrowser::retire()
 void KavraBrowser::silence()
 {
     m_lifecycle.end();
-    if (!m_webView)
+    if (!m_view)
         return;
-    // A page torn down in the middle of a load still reports the end of it,
-    // and the replies it aborts finish while it is half destroyed; nobody
-    // may hear that from a view that is going away.
-    m_webView->disconnect(this);
-    PageOperations::disconnectPage(m_webView->page(), this);
-    // Its script may go on until the engine's call returns (at the latest at
-    // the time limit), and the view may outlive this browser: it asks nobody.
-    page()->detachHooks();
-    m_webView->stopWatchingPage();
-    m_retiredView = m_webView;
-    m_webView = nullptr;
+    // The view may outlive this browser: nobody hears of it any more.
+    m_view->detach(this);
+    m_retiredView = m_view->object();
+    m_view = nullptr;
     m_engine = nullptr;
     m_loadPaint.setView(nullptr);
 }
@@ -220,8 +201,8 @@ void KavraBrowser::engineCall(const std::function<void(EnginePage *)> &call)
 void KavraBrowser::Focus()
 {
     // The scene keeps one focused item and takes the focus from the others.
-    if (m_webView)
-        m_webView->setFocus(Qt::OtherFocusReason);
+    if (m_view)
+        m_view->takeFocus();
 }
 
 void KavraBrowser::Repaint() { }
@@ -234,9 +215,9 @@ void KavraBrowser::SetConfig(const char *, float) { }
 
 IKavraBrowser *KavraBrowser::CreateInspector(bool show)
 {
-    if (!m_webView)
+    if (!m_view)
         return nullptr;
-    return new InspectorBrowser(this, page(), show);
+    return new InspectorBrowser(this, m_engine->createInspector(show));
 }
 
 // Disk cache
@@ -246,7 +227,7 @@ IKavraBrowser *KavraBrowser::CreateInspector(bool show)
 bool KavraBrowser::SetCookie(
     const char *domain, const char *name, const char *value, int expiresInSeconds)
 {
-    if (!m_webView)
+    if (!m_view)
         return false;
     QString target = fromLatin1(domain);
     if (target.startsWith(QLatin1Char('.')))
@@ -259,7 +240,7 @@ bool KavraBrowser::SetCookie(
 std::vector<std::pair<std::string, std::string>> KavraBrowser::GetCookies()
 {
     std::vector<std::pair<std::string, std::string>> result;
-    if (!m_webView)
+    if (!m_view)
         return result;
     const QList<QNetworkCookie> cookies = m_engine->cookies();
     for (const QNetworkCookie &cookie : cookies)
@@ -282,38 +263,38 @@ void *KavraBrowser::GetBrowserNativeHandle()
 
 void KavraBrowser::Resize(int width, int height)
 {
-    if (!m_webView)
+    if (!m_view)
         return;
-    m_webView->resize(boundedSurfaceSize(width, height, "KavraBrowser::Resize"));
+    m_view->resizeView(boundedSurfaceSize(width, height, "KavraBrowser::Resize"));
     if (m_manager)
         m_manager->fitRenderHost();
 }
 
 int KavraBrowser::GetSurfaceStride()
 {
-    const QImage *image = m_webView ? m_webView->currentImage() : nullptr;
+    const QImage *image = m_view ? m_view->currentImage() : nullptr;
     return image ? image->bytesPerLine() : 0;
 }
 
 unsigned char *KavraBrowser::GetSurfaceData()
 {
-    QImage *image = m_webView ? m_webView->currentImage() : nullptr;
+    QImage *image = m_view ? m_view->currentImage() : nullptr;
     return image ? image->bits() : nullptr;
 }
 
 int KavraBrowser::GetWidth()
 {
-    return m_webView ? int(m_webView->size().width()) : 0;
+    return m_view ? m_view->viewSize().width() : 0;
 }
 
 int KavraBrowser::GetHeight()
 {
-    return m_webView ? int(m_webView->size().height()) : 0;
+    return m_view ? m_view->viewSize().height() : 0;
 }
 
 void KavraBrowser::GetContentsSize(int *width, int *height)
 {
-    if (!m_webView)
+    if (!m_view)
         return;
     const QSize size = m_engine->contentsSize();
     if (width)
@@ -324,7 +305,7 @@ void KavraBrowser::GetContentsSize(int *width, int *height)
 
 void KavraBrowser::GetSurfaceSize(int *width, int *height)
 {
-    const QImage *image = m_webView ? m_webView->currentImage() : nullptr;
+    const QImage *image = m_view ? m_view->currentImage() : nullptr;
     if (width)
         *width = image ? image->width() : 0;
     if (height)
@@ -336,7 +317,7 @@ void KavraBrowser::SaveThumbnail(const char *fileName, int width, int height)
     bool saved = false;
     // Whatever box the host names, the image stays one that can be made.
     const QSize box(qMin(width, MaxThumbnailSide), qMin(height, MaxThumbnailSide));
-    if (m_webView && !box.isEmpty()) {
+    if (m_view && !box.isEmpty()) {
         QImage image(m_engine->viewportSize(), QImage::Format_ARGB32);
         if (!image.isNull()) {
             QPainter painter(&image);
@@ -362,16 +343,15 @@ void KavraBrowser::invalidateRect(QRect) { }
 
 void KavraBrowser::addRect(QRect rect)
 {
-    if (m_webView)
-        m_webView->addDirtyRect(rect);
+    if (m_view)
+        m_view->addDirtyRect(rect);
 }
 
 void KavraBrowser::scrollRequested(int, int, QRect)
 {
-    if (!m_webView)
+    if (!m_view)
         return;
-    m_webView->addDirtyRect(m_webView->boundingRect().toRect());
-    m_webView->update();
+    m_view->repaintAll();
 }
 
 void KavraBrowser::workaroundForPluginDrawingBug() { }
@@ -382,7 +362,7 @@ void KavraBrowser::repaintCollectorChanged() { }
 
 void KavraBrowser::LoadURL(const char *url)
 {
-    if (!m_webView)
+    if (!m_view)
         return;
     m_pageHooks.hostActed();
     const QByteArray encoded = url ? QByteArray(url) : QByteArray();
@@ -434,7 +414,7 @@ void KavraBrowser::loadStarted()
     m_loadStatus = LoadStatus();
     // The page going into the history cache keeps its lists; the host's
     // drawing of one must go.
-    SelectPopups::closeAll(this, true);
+    Engine::current()->closeSelectPopups(this, true);
     m_listeners.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
 }
 
@@ -443,8 +423,8 @@ void KavraBrowser::loadFinished(bool ok)
     m_loadPaint.loadFinished(ok);
     LoadStatus status = m_loadStatus;
     m_loadStatus = LoadStatus();
-    if (!status.known && m_webView) {
-        status.url = page()->mainFrameRequestUrl();
+    if (!status.known && m_view) {
+        status.url = m_engine->requestedUrl();
         if (!ok)
             status.networkError = QNetworkReply::OperationCanceledError;
     }
@@ -497,12 +477,11 @@ void KavraBrowser::replyFinished(QNetworkReply *reply)
 {
     // The main frame's own requests include its images and scripts; the
     // main resource is the one for the URL the frame navigated to last.
-    WebPage *webPage = page();
-    if (!webPage || reply->request().originatingObject() != webPage->mainFrame())
+    if (!m_engine || !m_engine->isMainFrameReply(reply))
         return;
     const QUrl url = reply->url();
     if (url.adjusted(QUrl::RemoveFragment)
-        != webPage->mainFrameRequestUrl().adjusted(QUrl::RemoveFragment))
+        != m_engine->requestedUrl().adjusted(QUrl::RemoveFragment))
         return;
     m_loadStatus.known = true;
     m_loadStatus.url = url;
@@ -607,10 +586,7 @@ void KavraBrowser::frameCreated(QWebFrame *) { }
 
 // Plugin widgets
 
-void KavraBrowser::pluginCreated(const QWebElement &pluginElement, void *pluginHandle)
-{
-    pluginRecordCreated(new ElementPlugin(pluginElement, this, pluginHandle));
-}
+void KavraBrowser::pluginCreated(const QWebElement &, void *) { }
 
 void KavraBrowser::pluginRecordCreated(KavraPluginWidgetPrivate *record)
 {
@@ -621,35 +597,35 @@ void KavraBrowser::pluginRecordCreated(KavraPluginWidgetPrivate *record)
 
 void KavraBrowser::setFullScreenElement(const KavraPluginWidgetPrivate *plugin, bool copy)
 {
-    if (m_webView)
-        m_webView->setFullScreenElement(ElementPlugin::elementOf(plugin), copy);
+    if (m_view)
+        m_view->setFullScreenElement(plugin, copy);
 }
 
 // Input, scrolling and zoom
 
 void KavraBrowser::SetSpatialNavigation(bool enabled)
 {
-    if (m_webView)
+    if (m_view)
         m_engine->setSpatialNavigation(enabled);
 }
 
 void KavraBrowser::InsertText(const char *utf8)
 {
     QString text;
-    if (!m_webView || !StringBridge::fromStrictUtf8(utf8, &text) || text.isEmpty())
+    if (!m_view || !StringBridge::fromStrictUtf8(utf8, &text) || text.isEmpty())
         return;
     const Lifecycle::Scope busy(&m_lifecycle);
-    const SelectPopups::Driving driving(this);
+    const SelectPopupDriving driving(this);
     m_engine->sendInputMethodEvent(QString(), text);
 }
 
 void KavraBrowser::SetCompositionText(const char *utf8)
 {
     QString text;
-    if (!m_webView || !StringBridge::fromStrictUtf8(utf8, &text))
+    if (!m_view || !StringBridge::fromStrictUtf8(utf8, &text))
         return;
     const Lifecycle::Scope busy(&m_lifecycle);
-    const SelectPopups::Driving driving(this);
+    const SelectPopupDriving driving(this);
     m_engine->sendInputMethodEvent(text, QString());
 }
 
@@ -657,14 +633,14 @@ bool KavraBrowser::eventFilter(QObject *watched, QEvent *event)
 {
     // The engine sets the item's cursor for the point under the last mouse
     // move; there is no window to show it in.
-    if (watched == m_webView && event->type() == QEvent::CursorChange)
+    if (m_view && watched == m_view->object() && event->type() == QEvent::CursorChange)
         cursorChanged();
     return QObject::eventFilter(watched, event);
 }
 
 void KavraBrowser::cursorChanged()
 {
-    const int shape = int(m_webView->cursor().shape());
+    const int shape = m_view->cursorShape();
     if (shape == m_cursorShape)
         return;
     m_cursorShape = shape;
@@ -679,26 +655,26 @@ void KavraBrowser::SetEventHandler(IKavraBrowserEvents *events)
     // A list shown to the previous handler would wait for an answer nobody
     // is going to give.
     if (events != m_events.get())
-        SelectPopups::closeAll(this, false);
+        Engine::current()->closeSelectPopups(this, false);
     m_events.set(events);
 }
 
 void KavraBrowser::AnswerSelectPopup(int popupId, int index)
 {
     const Lifecycle::Scope busy(&m_lifecycle);
-    const SelectPopups::Driving driving(this);
-    SelectPopups::answer(this, popupId, index);
+    const SelectPopupDriving driving(this);
+    Engine::current()->answerSelectPopup(this, popupId, index);
 }
 
 void KavraBrowser::hostInputStarted()
 {
-    m_drivenBefore.append(SelectPopups::startDriving(this));
+    m_drivenBefore.append(Engine::current()->startDrivingSelectPopups(this));
 }
 
 void KavraBrowser::hostInputEnded()
 {
     if (!m_drivenBefore.isEmpty())
-        SelectPopups::stopDriving(m_drivenBefore.takeLast());
+        Engine::current()->stopDrivingSelectPopups(m_drivenBefore.takeLast());
 }
 
 bool KavraBrowser::keyTakenBeforePage(int key)
@@ -708,9 +684,9 @@ bool KavraBrowser::keyTakenBeforePage(int key)
     return isEnterKey(key) && drawsSelectPopups() && m_engine->openFocusedDropDown();
 }
 
-QWebPage *KavraBrowser::selectPopupPage() const
+EnginePage *KavraBrowser::selectPopupPage() const
 {
-    return page();
+    return m_engine;
 }
 
 bool KavraBrowser::drawsSelectPopups() const
@@ -723,7 +699,7 @@ void KavraBrowser::selectPopupShown(const SelectPopupData &data)
 {
     KavraSelectPopup popup;
     popup.popupId = data.id;
-    popup.element = KavraHTMLControl(new ElementControl(data.element), true);
+    popup.element = KavraHTMLControl(data.element(), true);
     popup.options.reserve(size_t(data.options.size()));
     for (const SelectPopupOption &source : data.options) {
         KavraSelectOption option;
@@ -754,7 +730,7 @@ std::vector<KavraHTMLControl *> KavraBrowser::GetHTMLControls(ControlType type)
     std::vector<KavraHTMLControl *> controls;
     std::string tag;
     std::string inputType;
-    if (!m_webView || !KavraHTMLControl::ConvertKavraTypeToQTagAndType(type, tag, inputType))
+    if (!m_view || !KavraHTMLControl::ConvertKavraTypeToQTagAndType(type, tag, inputType))
         return controls;
     // The tag alone selects: every input kind lists every input, and the host
     // tells them apart with GetControlType.
@@ -768,12 +744,12 @@ std::vector<KavraHTMLControl *> KavraBrowser::GetHTMLControls(ControlType type)
 
 bool KavraBrowser::FocusNext()
 {
-    return m_webView && m_engine->focusNext(true);
+    return m_view && m_engine->focusNext(true);
 }
 
 bool KavraBrowser::FocusPrevious()
 {
-    return m_webView && m_engine->focusNext(false);
+    return m_view && m_engine->focusNext(false);
 }
 
 // Slots the engine's signals may reach that need no work here

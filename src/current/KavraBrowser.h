@@ -8,9 +8,9 @@
 #include "core/ListenerList.h"
 #include "core/browser/BrowserBase.h"
 #include "core/engine/EnginePageClient.h"
+#include "core/engine/SelectPopupClient.h"
 #include "core/render/LoadPaintTracker.h"
 #include "current/BrowserPageHooks.h"
-#include "engines/qtwebkit/SelectPopups.h"
 
 #include <QNetworkRequest>
 #include <QObject>
@@ -37,10 +37,9 @@ namespace KAVRA {
 
 class BrowserManagerPrivate;
 class EnginePage;
+class EngineView;
 class KavraPluginWidgetPrivate;
 class FpsCounter;
-class KavraWebView;
-class WebPage;
 
 // One off-screen browser: a web view with its page and network access, the
 // host's listeners, and the state the host's operations work on.
@@ -57,8 +56,7 @@ public:
     ~KavraBrowser() override;
 
     // Null after Close, and once given back.
-    KavraWebView *webView() const { return m_webView; }
-    WebPage *page() const;
+    EngineView *view() const { return m_view; }
     // What keeps the browser alive while its code is on the stack; the
     // manager deletes it through this.
     Lifecycle &lifecycle() { return m_lifecycle; }
@@ -183,7 +181,8 @@ protected Q_SLOTS:
     void javaScriptWindowObjectCleared();
     void titleChanged(QString title) override;
     void urlChanged(QUrl url) override;
-    // Table only: the engine hands over its records (pluginRecordCreated).
+    // Table only: it does nothing; the engine hands over its records
+    // (pluginRecordCreated).
     void pluginCreated(const QWebElement &pluginElement, void *);
     void creatingRequest(QUrl url);
     void requestError();
@@ -222,15 +221,17 @@ private:
     // Enter on a select element opens its list, for a host that draws lists.
     bool keyTakenBeforePage(int key) override;
 
-    QWebPage *selectPopupPage() const override;
+    EnginePage *selectPopupPage() const override;
     bool drawsSelectPopups() const override;
     void selectPopupShown(const SelectPopupData &popup) override;
     void selectPopupHidden(int popupId) override;
 
     // Null exactly when m_engine is.
-    KavraWebView *m_webView = nullptr;
+    EngineView *m_view = nullptr;
     // A view the browser no longer shows, until it is deleted.
-    QPointer<KavraWebView> m_retiredView;
+    QPointer<QObject> m_retiredView;
+    // The page's network access, which goes with the page.
+    QPointer<QNetworkAccessManager> m_network;
     QTimer *m_frameTimer = nullptr;
     EventHandlerSlot<IKavraBrowserEvents> m_events { &m_lifecycle };
     BrowserPageHooks m_pageHooks { m_listeners, this };

@@ -1,12 +1,10 @@
 #include "BrowserManager.h"
 
 #include "common/BrowserTimerQT.h"
+#include "core/engine/Engine.h"
 #include "core/manager/ManagerServices.h"
 #include "core/network/CookieJar.h"
 #include "core/render/KavraStyle.h"
-#include "engines/qtwebkit/EngineAdditions.h"
-#include "engines/qtwebkit/QtWebKitEngine.h"
-#include "engines/qtwebkit/WebPage.h"
 #include "legacy/BrowserManagerPrivate.h"
 #include "legacy/KavraBrowser.h"
 #include "legacy/network/NetworkAccessManager.h"
@@ -47,7 +45,6 @@ IKavraBrowser *BrowserManager::CreateBrowser()
     d->m_cookieJar->setParent(d);
     d->m_diskCache->setParent(d);
     KavraBrowser *browser = new KavraBrowser(networkAccessManager, d);
-    networkAccessManager->setParent(browser->page());
     d->m_browsers.insert(browser);
     return browser;
 }
@@ -87,7 +84,7 @@ void BrowserManager::RunEventLoop()
 
 void BrowserManager::Shutdown()
 {
-    QtWebKitEngine::instance().clearMemoryCaches();
+    Engine::builtIn()->clearMemoryCaches();
     QCoreApplication *application
         = d->m_application ? d->m_application : QCoreApplication::instance();
     if (application)

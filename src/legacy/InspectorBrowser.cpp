@@ -1,7 +1,7 @@
 #include "legacy/InspectorBrowser.h"
 
-#include "engines/qtwebkit/EngineAdditions.h"
-#include "engines/qtwebkit/WebPage.h"
+#include "core/engine/Engine.h"
+#include "core/engine/EnginePage.h"
 #include "legacy/KavraBrowser.h"
 #include "legacy/NotImplemented.h"
 
@@ -9,7 +9,7 @@ using namespace KAVRA;
 
 InspectorBrowser::InspectorBrowser(KavraBrowser *inspected, bool show)
     : QObject(inspected)
-    , m_inspector(inspected->page(), show)
+    , m_inspector(inspected->page()->createInspector(show))
 {
     // A hidden inspector was never finished for this contract: the host
     // cannot show it later.
@@ -17,8 +17,8 @@ InspectorBrowser::InspectorBrowser(KavraBrowser *inspected, bool show)
         notImplemented("src\\InspectorBrowser", 15, "InspectorBrowser::InspectorBrowser");
     // Hosts of this contract debug their pages' scripts without the engine
     // cutting them short. The engine keeps any script time limit the library
-    // set at start (see EngineAdditions).
-    EngineAdditions::setJavaScriptInterruptTimeoutInterval(0);
+    // set at start (see Engine::setScriptTimeLimit).
+    Engine::builtIn()->setScriptTimeLimit(0);
 }
 
 void InspectorBrowser::Init(int, int, const char *, bool) { }

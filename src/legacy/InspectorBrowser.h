@@ -2,9 +2,11 @@
 #define KAVRA_INSPECTORBROWSER_H
 
 #include "IKavraBrowser.h"
-#include "engines/qtwebkit/PageInspector.h"
+#include "core/engine/EngineInspector.h"
 
 #include <QObject>
+
+#include <memory>
 
 namespace KAVRA {
 class KavraBrowser;
@@ -25,8 +27,8 @@ public:
     // The browser must have its page.
     InspectorBrowser(KAVRA::KavraBrowser *inspected, bool show);
 
-    void Close() override { m_inspector.close(); }
-    void Resize(int width, int height) override { m_inspector.resize(width, height); }
+    void Close() override { m_inspector->close(); }
+    void Resize(int width, int height) override { m_inspector->resize(width, height); }
 
     // The neutral answers, in the order of the interface.
     void Init(int, int, const char *, bool) override;
@@ -73,7 +75,7 @@ public:
     void SetConfig(const char *, float) override;
 
 private:
-    KAVRA::PageInspector m_inspector;
+    const std::unique_ptr<KAVRA::EngineInspector> m_inspector;
 };
 
 #endif

@@ -2,18 +2,15 @@
 
 #include "core/DirtyNotification.h"
 #include "core/StringBridge.h"
+#include "core/engine/Engine.h"
 #include "core/engine/EnginePage.h"
+#include "core/engine/KavraHTMLControlPrivate.h"
+#include "core/engine/KavraPluginWidgetPrivate.h"
 #include "core/network/CookieJar.h"
 #include "core/network/NetworkRequests.h"
 #include "core/render/KeyEventBuilder.h"
 #include "core/render/RepaintCollector.h"
 #include "core/render/SurfaceBounds.h"
-#include "engines/qtwebkit/ElementControl.h"
-#include "engines/qtwebkit/ElementPlugin.h"
-#include "engines/qtwebkit/FrameAdditions.h"
-#include "engines/qtwebkit/PageOperations.h"
-#include "engines/qtwebkit/QtWebKitEngine.h"
-#include "engines/qtwebkit/WebPage.h"
 #include "legacy/InspectorBrowser.h"
 #include "legacy/KavraJavaScriptObject.h"
 #include "legacy/NotImplemented.h"
@@ -22,7 +19,6 @@
 #include <QDebug>
 #include <QNetworkCookie>
 #include <QNetworkDiskCache>
-#include <QWebElement>
 
 namespace KAVRA {
 
@@ -61,15 +57,17 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
 {
     // Hosts of this contract keep many browsers on small devices: the engine
     // keeps no pages and no objects for going back.
-    QtWebKitEngine::instance().setPageCacheCapacity(0);
-    QtWebKitEngine::instance().setObjectCacheCapacities(0, 0, 0);
+    // It runs on the built-in engine alone.
+    Engine *engine = Engine::builtIn();
+    engine->setPageCacheCapacity(0);
+    engine->setObjectCacheCapacities(0, 0, 0);
 
     connect(networkAccessManager, SIGNAL(creatingRequest(QUrl)), this, SLOT(creatingRequest(QUrl)));
 
-    m_page = new WebPage(this, &m_pageHooks, legacyPageOptions());
-    m_engine = m_page;
-    m_page->setNetworkAccessManager(networkAccessManager);
-    m_renderer = new WidgetRenderer(m_page, this, &m_lifecycle, this);
+    m_network = networkAccessManager;
+    m_renderer = engine->createRenderer(
+        &m_pageHooks, networkAccessManager, legacyPageOptions(), this, &m_lifecycle, this);
+    m_engine = m_renderer->enginePage();
 }
 
 KavraBrowser::~KavraBrowser()
@@ -80,7 +78,7 @@ KavraBrowser::~KavraBrowser()
 
 void KavraBrowser::Init(int width, int height, const char *cookieFile, bool scriptObject)
 {
-    if (!m_page)
+    if (!m_engine)
         return;
     // A second Init reconfigures: no second script object or connection.
     if (scriptObject && !m_scriptObject) {
@@ -92,8 +90,8 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, bool scri
         m_engine->setScriptObject(m_scriptObject,
             QStringLiteral("window.kavra.exec(\"Hello from Kavra JavaScript Object!\")"));
     }
-    if (cookieFile)
-        m_page->networkAccessManager()->setCookieJar(new CookieJar(fromLatin1(cookieFile)));
+    if (cookieFile && m_network)
+        m_network->setCookieJar(new CookieJar(fromLatin1(cookieFile)));
 
     const QSize size = boundedSurfaceSize(width, height, "KavraBrowser::Init");
     Resize(size.width(), size.height());
@@ -101,18 +99,13 @@ void KavraBrowser::Init(int width, int height, const char *cookieFile, bool scri
     m_engine->setFeature(PageFeature::JavaScript, true);
     m_engine->setFeature(PageFeature::Plugins, true);
 
-    m_page->setMainFrameClient(this, this);
-    m_renderer->connectPage();
-    // The main frame is wired as its child frames are, so that a host that
-    // asked for the script object finds window.kavra in its pages and not
-    // only in their frames.
-    m_page->setFrameClient(this, this);
+    m_renderer->attach(this, this);
 }
 
 void KavraBrowser::Close()
 {
     m_pageHooks.hostActed();
-    if (!m_page)
+    if (!m_engine)
         return;
     retire();
     // Closed from inside a listener call, the page may be the one whose
@@ -123,16 +116,11 @@ void KavraBrowser::Close()
 void KavraBrowser::retire()
 {
     m_lifecycle.end();
-    if (!m_page)
+    if (!m_engine)
         return;
-    // A page torn down in the middle of a load still reports the end of it;
-    // nobody may hear that from a page that is going away.
-    PageOperations::disconnectPage(m_page, this);
-    // Its script may go on until the engine's call returns, asking nobody.
-    m_page->detachHooks();
-    m_renderer->detachPage();
-    m_retiredPage = m_page;
-    m_page = nullptr;
+    // The page is kept, reporting nothing, until it is deleted.
+    m_retiredPage = m_renderer->pageObject();
+    m_renderer->detach(this);
     m_engine = nullptr;
 }
 
@@ -164,7 +152,7 @@ void KavraBrowser::SetConfig(const char *, float)
 
 IKavraBrowser *KavraBrowser::CreateInspector(bool show)
 {
-    return m_page ? new InspectorBrowser(this, show) : nullptr;
+    return m_engine ? new InspectorBrowser(this, show) : nullptr;
 }
 
 // Disk cache and cookies
@@ -174,7 +162,7 @@ bool KavraBrowser::SetCookie(
 {
     // The text is taken as the URL it is: a bare host name has no host as a
     // URL, and the jar drops a cookie for no host.
-    if (m_page)
+    if (m_engine)
         m_engine->setCookie(
             QByteArray(name), QByteArray(value), expiresInSeconds, QUrl(fromLatin1(url)));
     return false;
@@ -220,7 +208,7 @@ void *KavraBrowser::GetBrowserNativeHandle()
 
 void KavraBrowser::setFullScreenElement(const KavraPluginWidgetPrivate *plugin)
 {
-    m_renderer->setFullScreenElement(ElementPlugin::elementOf(plugin));
+    m_renderer->setFullScreenElement(plugin);
 }
 
 void KavraBrowser::surfaceRendered(const QRect &rect)
@@ -235,7 +223,7 @@ void KavraBrowser::surfaceChanged()
 
 void KavraBrowser::repaintRequested(QRect rect)
 {
-    m_renderer->collector()->addRect(rect);
+    m_renderer->addRepaintRect(rect);
 }
 
 void KavraBrowser::repaintCollectorChanged()
@@ -264,7 +252,7 @@ void KavraBrowser::loadStarted()
 {
     qDebug() << "KAVRA::KavraBrowser::loadStarted";
     m_pluginWidgets.clear();
-    QtWebKitEngine::instance().clearMemoryCaches();
+    Engine::builtIn()->clearMemoryCaches();
     m_listeners.notifyAll([](IKavraBrowserListener *l) { l->OnLoadStarted(); });
 }
 
@@ -344,10 +332,7 @@ void KavraBrowser::frameCreated(QWebFrame *) { }
 
 // Plugin widgets
 
-void KavraBrowser::pluginCreated(const QWebElement &pluginElement, void *pluginHandle)
-{
-    announcePlugin(new ElementPlugin(pluginElement, this, pluginHandle));
-}
+void KavraBrowser::pluginCreated(const QWebElement &, void *) { }
 
 void KavraBrowser::pluginRecordCreated(KavraPluginWidgetPrivate *record)
 {

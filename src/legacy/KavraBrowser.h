@@ -6,7 +6,7 @@
 #include "core/ListenerList.h"
 #include "core/browser/BrowserBase.h"
 #include "core/engine/EnginePageClient.h"
-#include "engines/qtwebkit/WidgetRenderer.h"
+#include "core/engine/EngineRenderer.h"
 #include "legacy/LegacyPageHooks.h"
 
 #include <QNetworkRequest>
@@ -30,16 +30,15 @@ namespace KAVRA {
 
 class EnginePage;
 class KavraPluginWidgetPrivate;
-class WebPage;
 
 // One browser of the older contract: it owns its page and paints it into its
-// own surface through a WidgetRenderer, inside the library's own slots and
+// own surface through the engine's renderer, inside the library's own slots and
 // the host's calls, with no view and no scene.
 class KavraBrowser
     : public QObject,
       public BrowserBase<IKavraBrowser, IKavraBrowserListener, KavraHTMLControl, KavraPluginWidget>,
       private EnginePageClient,
-      private WidgetRenderer::Client
+      private EngineRendererClient
 {
     Q_OBJECT
 
@@ -48,7 +47,7 @@ public:
     ~KavraBrowser() override;
 
     // Null after Close, and once given back.
-    WebPage *page() const { return m_page; }
+    EnginePage *page() const { return m_engine; }
     // What keeps the browser alive while its code is on the stack; the
     // manager deletes it through this.
     Lifecycle &lifecycle() { return m_lifecycle; }
@@ -145,7 +144,8 @@ protected Q_SLOTS:
     void javaScriptWindowObjectCleared();
     void titleChanged(QString title) override;
     void urlChanged(QUrl url) override;
-    // Table only: the engine hands over its records (pluginRecordCreated).
+    // Table only: it does nothing; the engine hands over its records
+    // (pluginRecordCreated).
     void pluginCreated(const QWebElement &pluginElement, void *);
     void creatingRequest(QUrl url);
     // Table only, the last two: workaroundForPluginDrawingBug does nothing;
@@ -161,11 +161,11 @@ private:
     void pluginRecordCreated(KavraPluginWidgetPrivate *record) override;
 
     LegacyPageHooks m_pageHooks { m_listeners, this };
-    WebPage *m_page = nullptr;
-    // Null exactly when m_engine is.
     // A page the browser no longer shows, until it is deleted.
-    QPointer<WebPage> m_retiredPage;
-    WidgetRenderer *m_renderer = nullptr;
+    QPointer<QObject> m_retiredPage;
+    EngineRenderer *m_renderer = nullptr;
+    // The page's network access, which goes with the page.
+    QPointer<QNetworkAccessManager> m_network;
     KavraJavaScriptObject *m_scriptObject = nullptr;
 };
 

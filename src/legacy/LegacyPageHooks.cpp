@@ -1,6 +1,5 @@
 #include "legacy/LegacyPageHooks.h"
 
-#include "engines/qtwebkit/WebPage.h"
 #include "legacy/BrowserManagerPrivate.h"
 #include "legacy/KavraBrowser.h"
 

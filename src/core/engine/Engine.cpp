@@ -1,5 +1,7 @@
 #include "core/engine/Engine.h"
 
+#include "core/engine/SelectPopupClient.h"
+
 namespace KAVRA {
 
 namespace {
@@ -30,6 +32,17 @@ EnginePass::~EnginePass()
 {
     if (m_engine)
         m_engine->passEnded();
+}
+
+SelectPopupDriving::SelectPopupDriving(SelectPopupClient *client)
+    : m_engine(s_current)
+    , m_previous(m_engine ? m_engine->startDrivingSelectPopups(client) : nullptr)
+{ }
+
+SelectPopupDriving::~SelectPopupDriving()
+{
+    if (m_engine)
+        m_engine->stopDrivingSelectPopups(m_previous);
 }
 
 HostTime::HostTime()

@@ -15,11 +15,13 @@
 #include <QVector>
 
 class QNetworkDiskCache;
+class QNetworkReply;
 class QObject;
 class QPainter;
 
 namespace KAVRA {
 
+class EngineInspector;
 class KavraHTMLControlPrivate;
 class KavraPluginWidgetPrivate;
 
@@ -35,6 +37,20 @@ enum class PageFeature {
     LocalStorage,
     TiledBackingStore,
     AcceleratedCompositing,
+};
+
+// How a contract's pages behave where the contracts differ.
+struct PageOptions
+{
+    // A failed load shows an empty error document rather than the engine's
+    // own handling.
+    bool errorPage = true;
+    // Navigation requests of the page reach the hooks.
+    bool reportNavigation = true;
+    // New windows are caught so that the hooks learn the URL; otherwise they
+    // get the window's kind alone, and the page they return shows the new
+    // window.
+    bool catchNewWindows = true;
 };
 
 // One page of a web engine, as a browser drives it: what the host's
@@ -59,6 +75,8 @@ public:
     // empty when there is none.
     virtual QUrl historyUrl(int offset) const = 0;
     virtual QUrl url() const = 0;
+    // The URL the main frame navigated to last, before any redirect.
+    virtual QUrl requestedUrl() const = 0;
     virtual QString title() const = 0;
 
     // Network: the page's proxy, disk cache and cookie jar.
@@ -78,6 +96,9 @@ public:
         = 0;
     virtual bool deleteCookies(const char *name) = 0;
     virtual void clearCookies() = 0;
+    // The reply is one of the main frame's own requests (its document, images
+    // and scripts; not a frame's).
+    virtual bool isMainFrameReply(const QNetworkReply *reply) const = 0;
     // A null text brings the engine's default back; an empty one is sent as is.
     virtual void setUserAgent(const QString &userAgent) = 0;
 
@@ -132,6 +153,9 @@ public:
     // The main frame's video elements in document order, as plugin records
     // whose browser is the one given (the engine makes no plugin of them).
     virtual QVector<KavraPluginWidgetPrivate *> videoRecords(QObject *browser) = 0;
+
+    // The engine's inspector on the page, shown or not; the caller owns it.
+    virtual EngineInspector *createInspector(bool show) = 0;
 };
 
 } // namespace KAVRA

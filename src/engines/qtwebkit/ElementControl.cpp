@@ -16,6 +16,11 @@ ElementControl::ElementControl(const QWebHitTestResult &hitTest)
     , hitTest(hitTest)
 { }
 
+std::function<KavraHTMLControlPrivate *()> ElementControl::maker(const QWebElement &element)
+{
+    return [element] { return new ElementControl(element); };
+}
+
 QRect ElementControl::mapElementRect(
     const QWebElement &element, const QRect &rect, CoordinateMode mode)
 {

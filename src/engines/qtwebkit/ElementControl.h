@@ -8,6 +8,8 @@
 #include <QWebElement>
 #include <QWebHitTestResult>
 
+#include <functional>
+
 namespace KAVRA {
 
 // A control's record over one of the engine's elements, or over a hit test
@@ -24,6 +26,10 @@ public:
     // (main frame document) or view coordinates (visible viewport), through
     // every frame up to the main frame, unzoomed. Shared with plugin widgets.
     static QRect mapElementRect(const QWebElement &element, const QRect &rect, CoordinateMode mode);
+
+    // Makes records of the element, each for a handle to adopt. Built where
+    // the records' type information is, for code built without it.
+    static std::function<KavraHTMLControlPrivate *()> maker(const QWebElement &element);
 
     Kind kind() const override;
     QRect rect() const override;

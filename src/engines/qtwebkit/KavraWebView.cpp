@@ -1,6 +1,9 @@
 #include "engines/qtwebkit/KavraWebView.h"
 
 #include "core/render/FpsCounter.h"
+#include "engines/qtwebkit/ElementPlugin.h"
+#include "engines/qtwebkit/PageOperations.h"
+#include "engines/qtwebkit/WebPage.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -69,10 +72,7 @@ void KavraWebView::watchPage()
     m_repaints = connect(shown, &QWebPage::repaintRequested, this,
         [this](const QRect &rect) { addDirtyRect(rect); });
     // A scroll moves everything the view shows.
-    m_scrolls = connect(shown, &QWebPage::scrollRequested, this, [this] {
-        addDirtyRect(boundingRect().toRect());
-        update();
-    });
+    m_scrolls = connect(shown, &QWebPage::scrollRequested, this, [this] { repaintAll(); });
 }
 
 void KavraWebView::setClient(EnginePageClient *client, QObject *context)
@@ -94,6 +94,44 @@ void KavraWebView::setClient(EnginePageClient *client, QObject *context)
         [client](const QString &title) { client->titleChanged(title); });
     connect(this, &QGraphicsWebView::urlChanged, context,
         [client](const QUrl &url) { client->urlChanged(url); });
+}
+
+EnginePage *KavraWebView::enginePage()
+{
+    return dynamic_cast<WebPage *>(page());
+}
+
+void KavraWebView::attach(EnginePageClient *client, QObject *context)
+{
+    setClient(client, context);
+    if (WebPage *shown = dynamic_cast<WebPage *>(page()))
+        shown->setFrameClient(client, context);
+    watchPage();
+}
+
+void KavraWebView::detach(QObject *context)
+{
+    // A page torn down in the middle of a load still reports the end of it,
+    // and the replies it aborts finish while it is half destroyed; nobody
+    // may hear that from a view that is going away.
+    disconnect(context);
+    PageOperations::disconnectPage(page(), context);
+    // Its script may go on until the engine's call returns (at the latest at
+    // the time limit), and the view may outlive its browser: it asks nobody.
+    if (WebPage *shown = dynamic_cast<WebPage *>(page()))
+        shown->detachHooks();
+    stopWatchingPage();
+}
+
+void KavraWebView::repaintAll()
+{
+    addDirtyRect(boundingRect().toRect());
+    update();
+}
+
+void KavraWebView::setFullScreenElement(const KavraPluginWidgetPrivate *plugin, bool copy)
+{
+    setFullScreenElement(ElementPlugin::elementOf(plugin), copy);
 }
 
 void KavraWebView::stopWatchingPage()

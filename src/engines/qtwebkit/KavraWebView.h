@@ -2,6 +2,7 @@
 #define KAVRA_KAVRAWEBVIEW_H
 
 #include "core/engine/EnginePageClient.h"
+#include "core/engine/EngineView.h"
 #include "core/render/LoadPaintTracker.h"
 
 #include <QGraphicsWebView>
@@ -19,7 +20,7 @@ namespace KAVRA {
 // The graphics item of one browser. Its paint does not draw on the painter
 // the view hands it: it renders the pending region of the page into its own
 // surface, which the host reads, and then emits dirty().
-class KavraWebView : public QGraphicsWebView, public LoadPaintTracker::View
+class KavraWebView : public QGraphicsWebView, public LoadPaintTracker::View, public EngineView
 {
     Q_OBJECT
     Q_PROPERTY(QRect flipRegion READ flipRegion WRITE setFlipRegion)
@@ -35,7 +36,21 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
         QWidget *widget = nullptr) override;
 
-    void addDirtyRect(const QRect &rect);
+    // EngineView.
+    EnginePage *enginePage() override;
+    QObject *object() override { return this; }
+    QGraphicsItem *sceneItem() override { return this; }
+    LoadPaintTracker::View *paintView() override { return this; }
+    void attach(EnginePageClient *client, QObject *context) override;
+    void detach(QObject *context) override;
+    void resizeView(const QSize &size) override { resize(size); }
+    QSize viewSize() const override { return size().toSize(); }
+    void repaintAll() override;
+    void takeFocus() override { setFocus(Qt::OtherFocusReason); }
+    int cursorShape() const override { return int(cursor().shape()); }
+    void setFullScreenElement(const KavraPluginWidgetPrivate *plugin, bool copy) override;
+
+    void addDirtyRect(const QRect &rect) override;
     // The page's repaint and scroll reports reach the pending region
     // straight from the page, until stopWatchingPage (a view no longer
     // shown paints nothing more).
@@ -51,12 +66,12 @@ public:
     void layOut() override;
     // Whether a surface the item has outgrown is replaced by a larger one at
     // the next paint; otherwise the first paint's surface stays for good.
-    void setSurfaceMayGrow(bool mayGrow) { m_surfaceMayGrow = mayGrow; }
+    void setSurfaceMayGrow(bool mayGrow) override { m_surfaceMayGrow = mayGrow; }
     void setFullScreenElement(const QWebElement &element, bool copy);
 
     // The image the host reads: the element image in full-screen mode,
     // otherwise the surface. Null before the first paint that drew.
-    QImage *currentImage() const;
+    QImage *currentImage() const override;
     QImage *surface() const { return m_surface; }
     QImage *elementImage() const { return m_elementImage; }
     QWebElement fullScreenElement() const { return m_fullScreenElement; }

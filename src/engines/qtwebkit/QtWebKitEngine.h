@@ -5,13 +5,27 @@
 
 namespace KAVRA {
 
-// QtWebKit as the process's engine. One for the process's life; installed
-// when the engine starts (EngineAdditions::startEngine).
+// QtWebKit as the process's engine, built into the library. One for the
+// process's life; installed when it starts.
 class QtWebKitEngine : public Engine
 {
 public:
     static QtWebKitEngine &instance();
 
+    void start(bool engineMayHaveRun) override;
+    void setScriptTimeLimit(unsigned milliseconds) override;
+    unsigned scriptTimeLimit() const override;
+    EngineView *createView(
+        PageHooks *hooks, QNetworkAccessManager *network, const PageOptions &options) override;
+    EngineRenderer *createRenderer(PageHooks *hooks, QNetworkAccessManager *network,
+        const PageOptions &options, EngineRendererClient *client, Lifecycle *owner,
+        QObject *parent) override;
+    void addSelectPopupClient(SelectPopupClient *client) override;
+    void removeSelectPopupClient(SelectPopupClient *client) override;
+    SelectPopupClient *startDrivingSelectPopups(SelectPopupClient *client) override;
+    void stopDrivingSelectPopups(SelectPopupClient *previous) override;
+    bool answerSelectPopup(SelectPopupClient *client, int popupId, int optionIndex) override;
+    void closeSelectPopups(SelectPopupClient *client, bool tell) override;
     void clearMemoryCaches() override;
     void setPageCacheCapacity(int pages) override;
     void setObjectCacheCapacities(int deadMin, int deadMax, int total) override;

@@ -5,6 +5,9 @@
 // functions of SelectPopups.h.
 #include "engines/qtwebkit/SelectPopups.h"
 
+#include "engines/qtwebkit/ElementControl.h"
+#include "engines/qtwebkit/WebPage.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
@@ -45,7 +48,7 @@ bool isSelect(const QWebElement &element)
 SelectPopupClient *ownerOf(const QRect &rect, QWebElement *element)
 {
     if (s_driven) {
-        QWebPage *page = s_driven->selectPopupPage();
+        QWebPage *page = WebPage::of(s_driven->selectPopupPage());
         const QWebElement hit
             = page ? page->mainFrame()->hitTestContent(rect.center()).element() : QWebElement();
         if (isSelect(hit))
@@ -54,7 +57,7 @@ SelectPopupClient *ownerOf(const QRect &rect, QWebElement *element)
     }
     SelectPopupClient *owner = nullptr;
     for (SelectPopupClient *client : qAsConst(s_clients)) {
-        QWebPage *page = client->selectPopupPage();
+        QWebPage *page = WebPage::of(client->selectPopupPage());
         if (!page)
             continue;
         const QWebElement hit = page->mainFrame()->hitTestContent(rect.center()).element();
@@ -105,7 +108,8 @@ public:
             forget();
         }
         SelectPopupData popup;
-        SelectPopupClient *client = ownerOf(m_geometry, &popup.element);
+        QWebElement element;
+        SelectPopupClient *client = ownerOf(m_geometry, &element);
         if (!client || !client->drawsSelectPopups()) {
             // Nobody draws it: closed at once, so nothing stays open and keys
             // go on stepping the value.
@@ -113,6 +117,7 @@ public:
             return;
         }
         popup.id = ++s_lastPopupId;
+        popup.element = ElementControl::maker(element);
         popup.rect = m_geometry;
         m_listIndexes.clear();
         m_enabledOptions.clear();
@@ -273,15 +278,6 @@ SelectPopupClient *startDriving(SelectPopupClient *client)
 void stopDriving(SelectPopupClient *previous)
 {
     s_driven = previous;
-}
-
-Driving::Driving(SelectPopupClient *client)
-    : m_previous(startDriving(client))
-{ }
-
-Driving::~Driving()
-{
-    stopDriving(m_previous);
 }
 
 bool answer(SelectPopupClient *client, int popupId, int optionIndex)

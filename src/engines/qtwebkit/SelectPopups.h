@@ -6,52 +6,9 @@
 #ifndef KAVRA_SELECTPOPUPS_H
 #define KAVRA_SELECTPOPUPS_H
 
-#include <QRect>
-#include <QString>
-#include <QVector>
-#include <QWebElement>
-
-class QWebPage;
+#include "core/engine/SelectPopupClient.h"
 
 namespace KAVRA {
-
-// One option of a list, as the host sees it.
-struct SelectPopupOption
-{
-    QString text;
-    QString group;
-    bool enabled = true;
-};
-
-// A list that opened: its id, the select element, the options (group
-// headings left out), the selected option's index (-1: none) and the
-// element's box in view coordinates.
-struct SelectPopupData
-{
-    int id = 0;
-    QWebElement element;
-    QVector<SelectPopupOption> options;
-    int selectedIndex = -1;
-    QRect rect;
-};
-
-// What a browser is to the lists: its page, whether its host draws lists,
-// and where opened and closed lists are told.
-class SelectPopupClient
-{
-public:
-    virtual QWebPage *selectPopupPage() const = 0;
-    // Without a host to draw them, lists close as soon as they open.
-    virtual bool drawsSelectPopups() const = 0;
-    // At the event pass after the list opened, if it is still open then.
-    virtual void selectPopupShown(const SelectPopupData &popup) = 0;
-    // A list the client was shown was closed by the page or the engine, not
-    // by an answer; at the event pass after.
-    virtual void selectPopupHidden(int popupId) = 0;
-
-protected:
-    ~SelectPopupClient() = default;
-};
 
 namespace SelectPopups {
 
@@ -72,18 +29,6 @@ void removeClient(SelectPopupClient *client);
 // before, for stopDriving to restore.
 SelectPopupClient *startDriving(SelectPopupClient *client);
 void stopDriving(SelectPopupClient *previous);
-
-class Driving
-{
-public:
-    explicit Driving(SelectPopupClient *client);
-    ~Driving();
-    Driving(const Driving &) = delete;
-    Driving &operator=(const Driving &) = delete;
-
-private:
-    SelectPopupClient *m_previous;
-};
 
 // The host's answer for one of the client's open lists: the index of an
 // enabled option, or -1 to close it unchanged. False, and the list left as it

@@ -1,10 +1,11 @@
 #include "engines/qtwebkit/WebPage.h"
 
-#include "core/network/NetworkRequests.h"
-#include "engines/qtwebkit/FrameAdditions.h"
-#include "engines/qtwebkit/ElementPlugin.h"
-#include "engines/qtwebkit/NewWindowCatcher.h"
 #include "core/engine/PageHooks.h"
+#include "core/network/NetworkRequests.h"
+#include "engines/qtwebkit/ElementPlugin.h"
+#include "engines/qtwebkit/FrameAdditions.h"
+#include "engines/qtwebkit/NewWindowCatcher.h"
+#include "engines/qtwebkit/PageInspector.h"
 #include "engines/qtwebkit/PageOperations.h"
 #include "engines/qtwebkit/PluginDetector.h"
 #include "engines/qtwebkit/ScriptWatchdog.h"
@@ -57,6 +58,21 @@ WebPage::WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options)
         connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this,
             [this, frame] { m_pointerDrag.guardFrame(frame); });
     });
+}
+
+bool WebPage::isMainFrameReply(const QNetworkReply *reply) const
+{
+    return reply && reply->request().originatingObject() == mainFrame();
+}
+
+EngineInspector *WebPage::createInspector(bool show)
+{
+    return new PageInspector(this, show);
+}
+
+WebPage *WebPage::of(EnginePage *page)
+{
+    return dynamic_cast<WebPage *>(page);
 }
 
 WebPage::~WebPage()
@@ -247,8 +263,7 @@ void WebPage::watchFrame(QWebFrame *frame, EnginePageClient *client, QObject *co
 {
     connect(FrameAdditions::of(frame), &FrameAdditions::pluginCreated, context,
         [client, context](const QWebElement &element, void *pluginHandle) {
-            client->pluginRecordCreated(
-                new ElementPlugin(element, context, pluginHandle));
+            client->pluginRecordCreated(new ElementPlugin(element, context, pluginHandle));
         });
     connect(frame, &QWebFrame::javaScriptWindowObjectCleared, context,
         [this, frame] { addScriptObject(frame); });

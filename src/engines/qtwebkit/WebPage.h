@@ -13,21 +13,6 @@ namespace KAVRA {
 
 class PageHooks;
 
-// Where the contracts differ in what a WebPage does, as values; the defaults
-// are the current library's.
-struct PageOptions
-{
-    // A failed load shows WebPage::ErrorDocument rather than the engine's own
-    // handling.
-    bool errorPage = true;
-    // Navigation requests of the page reach the hooks.
-    bool reportNavigation = true;
-    // New windows are caught by a NewWindowCatcher, so that the hooks learn
-    // the URL; otherwise they get the window type alone, and the page they
-    // return shows the new window.
-    bool catchNewWindows = true;
-};
-
 // The page of one browser. The engine asks it what to do where an off-screen
 // browser has no user interface; it answers load failures with a blank page
 // and the user agent from a stored text, and hands every other question to
@@ -49,6 +34,8 @@ public:
     // opens, nothing is reported. For a page that lives on after its
     // browser closed, until the engine call in progress has returned.
     void detachHooks();
+    // The engine page as this engine's page; null for another engine's.
+    static WebPage *of(EnginePage *page);
 
     // EnginePage.
     void load(const QUrl &url) override;
@@ -59,6 +46,7 @@ public:
     int historyCount() const override;
     QUrl historyUrl(int offset) const override;
     QUrl url() const override;
+    QUrl requestedUrl() const override { return m_mainFrameRequestUrl; }
     QString title() const override;
     void setProxy(const QString &host, int port, int type, const QString &user,
         const QString &password) override;
@@ -71,6 +59,7 @@ public:
         const QUrl &url) override;
     bool deleteCookies(const char *name) override;
     void clearCookies() override;
+    bool isMainFrameReply(const QNetworkReply *reply) const override;
     void setUserAgent(const QString &userAgent) override { m_userAgent = userAgent; }
     void setFeature(PageFeature feature, bool enabled) override;
     void setLocalStoragePath(const QString &path) override;
@@ -100,6 +89,7 @@ public:
     bool focusNext(bool forward) override;
     QVector<KavraPluginWidgetPrivate *> videoRecords(QObject *browser) override;
     void setScriptObject(QObject *object, const QString &announcement) override;
+    EngineInspector *createInspector(bool show) override;
 
     QString userAgent() const { return m_userAgent; }
 

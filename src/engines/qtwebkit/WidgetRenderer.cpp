@@ -2,6 +2,9 @@
 
 #include "core/Lifecycle.h"
 #include "core/render/RepaintCollector.h"
+#include "engines/qtwebkit/ElementPlugin.h"
+#include "engines/qtwebkit/PageOperations.h"
+#include "engines/qtwebkit/WebPage.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -54,6 +57,50 @@ void WidgetRenderer::detachPage()
     }
     m_page = nullptr;
     m_collector->clear();
+}
+
+EnginePage *WidgetRenderer::enginePage()
+{
+    return dynamic_cast<WebPage *>(m_page.data());
+}
+
+QObject *WidgetRenderer::pageObject()
+{
+    return m_page;
+}
+
+void WidgetRenderer::attach(EnginePageClient *client, QObject *context)
+{
+    WebPage *page = dynamic_cast<WebPage *>(m_page.data());
+    if (!page)
+        return;
+    page->setMainFrameClient(client, context);
+    connectPage();
+    // The main frame is wired as its child frames are, so that a host that
+    // asked for the script object finds window.kavra in its pages and not
+    // only in their frames.
+    page->setFrameClient(client, context);
+}
+
+void WidgetRenderer::detach(QObject *context)
+{
+    // A page torn down in the middle of a load still reports the end of it;
+    // nobody may hear that from a page that is going away.
+    PageOperations::disconnectPage(m_page, context);
+    // Its script may go on until the engine's call returns, asking nobody.
+    if (WebPage *page = dynamic_cast<WebPage *>(m_page.data()))
+        page->detachHooks();
+    detachPage();
+}
+
+void WidgetRenderer::setFullScreenElement(const KavraPluginWidgetPrivate *plugin)
+{
+    setFullScreenElement(ElementPlugin::elementOf(plugin));
+}
+
+void WidgetRenderer::addRepaintRect(const QRect &rect)
+{
+    m_collector->addRect(rect);
 }
 
 uchar *WidgetRenderer::pixels() const

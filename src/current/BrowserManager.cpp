@@ -2,6 +2,7 @@
 
 #include "common/BrowserTimerQT.h"
 #include "core/Lifecycle.h"
+#include "core/engine/EngineChoice.h"
 #include "core/manager/ManagerServices.h"
 #include "core/network/CookieJar.h"
 #include "core/render/KavraStyle.h"
@@ -58,6 +59,9 @@ void BrowserManager::Initialize(int argc, char **argv)
 
     // Pages look the platform plugin up when they open their first list.
     SelectPopups::registerPlatformPlugin();
+    // The process's engine is decided before any starts. Pages are still
+    // the built-in engine's, which starts whatever the choice.
+    d->m_engine = EngineChoice::process().decide(d->m_engineRequest, &QtWebKitEngine::instance());
     // The engine takes its script time limit once, when it starts.
     EngineAdditions::setJavaScriptInterruptTimeoutInterval(unsigned(d->m_scriptTimeLimit));
     EngineAdditions::startEngine(!created);
@@ -141,6 +145,19 @@ void BrowserManager::SetScriptTimeLimit(int milliseconds)
         return;
     }
     d->m_scriptTimeLimit = milliseconds;
+}
+
+void BrowserManager::SetEngine(const char *name)
+{
+    if (!d)
+        return;
+    if (d->m_application) {
+        qWarning("KAVRA::BrowserManager::SetEngine after Initialize has no effect; the engine "
+                 "stays \"%s\"",
+            d->m_engine.name.constData());
+        return;
+    }
+    d->m_engineRequest = QByteArray(name ? name : "");
 }
 
 void BrowserManager::PumpEvents()

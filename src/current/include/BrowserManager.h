@@ -189,8 +189,8 @@ public:
     ///
     /// The process has one engine, chosen by the first Initialize: a manager
     /// initialised later that asks for another gets the one in use, with a
-    /// warning. A call after Initialize has no effect but that warning. The
-    /// string is copied; the name is taken at Initialize.
+    /// warning. A call after Initialize has no effect and writes a warning.
+    /// The string is copied; the name is taken at Initialize.
     void SetEngine(const char *name);
 
 private:

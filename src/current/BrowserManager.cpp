@@ -3,6 +3,7 @@
 #include "common/BrowserTimerQT.h"
 #include "core/Lifecycle.h"
 #include "core/engine/Engine.h"
+#include "core/engine/EngineChoice.h"
 #include "core/engine/EngineView.h"
 #include "core/manager/ManagerServices.h"
 #include "core/network/CookieJar.h"
@@ -54,9 +55,12 @@ void BrowserManager::Initialize(int argc, char **argv)
     if (qobject_cast<QApplication *>(d->m_application))
         QApplication::setStyle(new KavraStyle);
 
-    // The engine takes its script time limit once, when it starts.
-    Engine *engine = Engine::builtIn();
+    // The process's engine is decided once, before any starts; it takes its
+    // script time limit when it starts.
+    d->m_engine = EngineChoice::process().decide(d->m_engineRequest, Engine::builtIn());
+    Engine *engine = d->m_engine.engine;
     engine->setScriptTimeLimit(unsigned(d->m_scriptTimeLimit));
+    Engine::install(engine);
     engine->start(!created);
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     d->m_cookieJar = ManagerServices::createCookieJar(d);
@@ -140,6 +144,19 @@ void BrowserManager::SetScriptTimeLimit(int milliseconds)
         return;
     }
     d->m_scriptTimeLimit = milliseconds;
+}
+
+void BrowserManager::SetEngine(const char *name)
+{
+    if (!d)
+        return;
+    if (d->m_application) {
+        qWarning("KAVRA::BrowserManager::SetEngine after Initialize has no effect; the engine "
+                 "stays \"%s\"",
+            d->m_engine.name.constData());
+        return;
+    }
+    d->m_engineRequest = QByteArray(name ? name : "");
 }
 
 void BrowserManager::PumpEvents()

@@ -2,6 +2,7 @@
 #define KAVRA_BROWSERMANAGERPRIVATE_H
 
 #include "core/Lifecycle.h"
+#include "core/engine/EngineChoice.h"
 
 #include <QList>
 #include <QObject>
@@ -69,6 +70,10 @@ public:
     // What Initialize starts the engine with: see SetScriptTimeLimit.
     static const int DefaultScriptTimeLimit = 3000;
     int m_scriptTimeLimit = DefaultScriptTimeLimit;
+    // The host's SetEngine (none when it never called it), and the engine
+    // Initialize chose from it.
+    std::optional<QByteArray> m_engineRequest;
+    EngineChoice::Result m_engine;
 
     CookieJar *m_cookieJar = nullptr;
     QNetworkDiskCache *m_diskCache = nullptr;

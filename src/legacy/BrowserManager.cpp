@@ -2,6 +2,7 @@
 
 #include "common/BrowserTimerQT.h"
 #include "core/engine/Engine.h"
+#include "core/engine/EngineChoice.h"
 #include "core/manager/ManagerServices.h"
 #include "core/network/CookieJar.h"
 #include "core/render/KavraStyle.h"
@@ -20,6 +21,7 @@ KAVRA_BROWSER_MANAGER_HANDLE_MEMBERS()
 
 void BrowserManager::Initialize(int argc, char **argv)
 {
+    EngineChoice::ignoreEnvironment("the legacy library runs on qtwebkit only");
     d->m_application = ManagerServices::application(argc, argv, &d->m_ownsApplication);
     // Plastique with no room for scroll bars: the host scrolls the page
     // itself. The pixmap cache keeps Qt's own limit.

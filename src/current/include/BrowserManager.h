@@ -172,6 +172,27 @@ public:
     /// script stops only when the process runs out of memory.
     void SetScriptTimeLimit(int milliseconds);
 
+    /// The web engine the process runs on, by name; call it before
+    /// Initialize. "qtwebkit", the default, is the only engine shipped with
+    /// the library and linked into it. Any other engine NAME is a module
+    /// beside the library file, libkavra-engine-NAME.so in the library's own
+    /// folder, loaded only when a host chooses it: a host that never chooses
+    /// one needs none of its packages. A name is 1 to 32 of a-z, 0-9, '_'
+    /// and '-', beginning with a letter or digit.
+    ///
+    /// Null or empty brings back the default. A name that is not valid, or
+    /// an engine that is not there or cannot be loaded, is refused at
+    /// Initialize with a warning through Qt's warning channel saying why,
+    /// and the default stays. A host that never calls this gets the engine
+    /// the environment variable KAVRA_ENGINE names (by the same rules), or
+    /// the default; once it has called it, the variable is not read.
+    ///
+    /// The process has one engine, chosen by the first Initialize: a manager
+    /// initialised later that asks for another gets the one in use, with a
+    /// warning. A call after Initialize has no effect and writes a warning.
+    /// The string is copied; the name is taken at Initialize.
+    void SetEngine(const char *name);
+
 private:
     // Not copyable; declared and never defined.
     BrowserManager(const BrowserManager &);

@@ -95,6 +95,12 @@ IKavraBrowser *BrowserManager::CreateBrowser()
     fflush(stderr);
     KavraBrowser *browser = new KavraBrowser(networkAccessManager);
     EngineView *view = browser->view();
+    if (!view) {
+        qWarning("KAVRA::BrowserManager::CreateBrowser: the engine \"%s\" made no page",
+            d->m_engine.name.constData());
+        delete browser;
+        return nullptr;
+    }
     if (QGraphicsItem *item = view->sceneItem()) {
         d->scene()->addItem(item);
         item->setPos(0, 0);

@@ -88,6 +88,11 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
 
     m_network = networkAccessManager;
     m_view = engine->createView(&m_pageHooks, networkAccessManager, PageOptions());
+    if (!m_view) {
+        // The engine made no page: the browser stays closed.
+        networkAccessManager->setParent(this);
+        return;
+    }
     m_engine = m_view->enginePage();
     m_loadPaint.setView(m_view->paintView());
     m_view->object()->installEventFilter(this);

@@ -1,9 +1,9 @@
 #include "KavraPluginWidget.h"
 
 #include "core/StringBridge.h"
+#include "core/engine/KavraPluginWidgetPrivate.h"
 #include "core/page/SharedRecord.h"
 #include "current/KavraBrowser.h"
-#include "core/engine/KavraPluginWidgetPrivate.h"
 
 namespace KAVRA {
 

@@ -82,8 +82,9 @@ public:
     void Initialize(int argc, char **argv);
     /// A new browser, owned by the manager until DestroyBrowser; the host
     /// calls its IKavraBrowser::Init next. Null, with a warning, before
-    /// Initialize, after Shutdown (through any handle sharing the state), or
-    /// when the application object is not a QApplication. Browsers share the
+    /// Initialize, after Shutdown (through any handle sharing the state),
+    /// when the application object is not a QApplication, or when the engine
+    /// in use (see SetEngine) makes no page. Browsers share the
     /// manager's cookie jar unless Init gives them one of their own.
     IKavraBrowser *CreateBrowser();
     /// Gives a browser back: it is deleted, with its view, now (immediate

@@ -79,6 +79,44 @@ QString refusedName(const char *name, const char *from)
         .arg(QLatin1String(name), QLatin1String(from));
 }
 
+// The lines of a session (see engineSession) in a process of its own, with
+// KAVRA_ENGINE set to environment unless that is null; empty when the
+// process did not end normally.
+QStringList runSession(const QStringList &setEngine, const QByteArray &environment)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return QStringList();
+    if (!QDir(home.path()).mkdir("runtime"))
+        return QStringList();
+    QFile::setPermissions(
+        home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert("XDG_DATA_HOME", home.path() + "/data");
+    variables.insert("XDG_CACHE_HOME", home.path() + "/cache");
+    variables.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    variables.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
+    variables.remove("KAVRA_ENGINE");
+    if (!environment.isNull())
+        variables.insert("KAVRA_ENGINE", QString::fromLatin1(environment));
+
+    QProcess child;
+    child.setProcessEnvironment(variables);
+    child.start(QFileInfo("/proc/self/exe").canonicalFilePath(),
+        QStringList { QLatin1String(SessionFlag) } + setEngine);
+    if (!child.waitForFinished(60000))
+        return QStringList();
+    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+    QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput())
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (child.exitStatus() != QProcess::NormalExit) {
+        std::fprintf(stderr, "%s", qPrintable(errors));
+        return QStringList();
+    }
+
+    return lines;
+}
+
 } // namespace
 
 class tst_EngineSelection : public QObject
@@ -89,6 +127,8 @@ private Q_SLOTS:
     void initTestCase();
     void firstInitializeFallsBackToTheDefault_data();
     void firstInitializeFallsBackToTheDefault();
+    void moduleEngineIsTheOneAsked_data();
+    void moduleEngineIsTheOneAsked();
     void setEngineAfterInitializeChangesNothing();
     void laterManagerKeepsTheEngineInUse();
 };
@@ -124,42 +164,41 @@ void tst_EngineSelection::firstInitializeFallsBackToTheDefault_data()
         << QStringList { "qtwebkit" } << QByteArray("../x") << QStringList();
 }
 
+void tst_EngineSelection::moduleEngineIsTheOneAsked_data()
+{
+    QTest::addColumn<QStringList>("setEngine");
+    QTest::addColumn<QByteArray>("environment");
+
+    QTest::newRow("SetEngine(inert)") << QStringList { "inert" } << Unset;
+    QTest::newRow("KAVRA_ENGINE=inert") << QStringList() << QByteArray("inert");
+}
+
+void tst_EngineSelection::moduleEngineIsTheOneAsked()
+{
+    QFETCH(QStringList, setEngine);
+    QFETCH(QByteArray, environment);
+
+    // The module beside the library loads, and its engine is the one asked
+    // for pages: it makes none, so the host gets no browser.
+    const QStringList lines = runSession(setEngine, environment);
+    QCOMPARE(lines,
+        (QStringList { QStringLiteral("warning: KAVRA::BrowserManager::CreateBrowser: the engine "
+                                      "\"inert\" made no page"),
+            QStringLiteral("not painted") }));
+}
+
 void tst_EngineSelection::firstInitializeFallsBackToTheDefault()
 {
     QFETCH(QStringList, setEngine);
     QFETCH(QByteArray, environment);
     QFETCH(QStringList, warnings);
 
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
-    QVERIFY(QDir(home.path()).mkdir("runtime"));
-    QFile::setPermissions(
-        home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.insert("XDG_DATA_HOME", home.path() + "/data");
-    variables.insert("XDG_CACHE_HOME", home.path() + "/cache");
-    variables.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    variables.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
-    variables.remove("KAVRA_ENGINE");
-    if (!environment.isNull())
-        variables.insert("KAVRA_ENGINE", QString::fromLatin1(environment));
-
-    QProcess child;
-    child.setProcessEnvironment(variables);
-    child.start(QFileInfo("/proc/self/exe").canonicalFilePath(),
-        QStringList { QLatin1String(SessionFlag) } + setEngine);
-    QVERIFY(child.waitForFinished(60000));
-    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
-    QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput())
-                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(errors));
-
+    const QStringList lines = runSession(setEngine, environment);
     QStringList expected;
     for (const QString &warning : warnings)
         expected << QStringLiteral("warning: ") + warning;
     expected << QStringLiteral("painted");
     QCOMPARE(lines, expected);
-    QCOMPARE(child.exitCode(), 0);
 }
 
 void tst_EngineSelection::setEngineAfterInitializeChangesNothing()

@@ -1,8 +1,8 @@
 #include "KavraHTMLControl.h"
 
 #include "core/StringBridge.h"
-#include "core/page/SharedRecord.h"
 #include "core/engine/KavraHTMLControlPrivate.h"
+#include "core/page/SharedRecord.h"
 
 namespace KAVRA {
 

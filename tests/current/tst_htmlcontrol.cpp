@@ -378,11 +378,9 @@ void tst_HTMLControl::mapThroughFramesAndZoom()
 
     child->setScrollPosition(QPoint(0, 450));
     m_page->mainFrame()->setScrollPosition(QPoint(0, 20));
-    const QRect page = ElementControl::mapElementRect(
-        inner, own, ElementControl::PageCoordinates);
+    const QRect page = ElementControl::mapElementRect(inner, own, ElementControl::PageCoordinates);
     QCOMPARE(page, own.translated(40, 30 - 450));
-    const QRect view = ElementControl::mapElementRect(
-        inner, own, ElementControl::ViewCoordinates);
+    const QRect view = ElementControl::mapElementRect(inner, own, ElementControl::ViewCoordinates);
     QCOMPARE(view, own.translated(40, 30 - 450 - 20));
 
     // The zoom scales the frames too; the mapping takes it out again.
@@ -390,9 +388,9 @@ void tst_HTMLControl::mapThroughFramesAndZoom()
     m_page->mainFrame()->setScrollPosition(QPoint(0, 0));
     m_page->mainFrame()->setZoomFactor(2.0);
     QCOMPARE(inner.geometry().topLeft(), QPoint(0, 1000));
-    QCOMPARE(ElementControl::mapElementRect(
-                 inner, inner.geometry(), ElementControl::PageCoordinates)
-                 .topLeft(),
+    QCOMPARE(
+        ElementControl::mapElementRect(inner, inner.geometry(), ElementControl::PageCoordinates)
+            .topLeft(),
         QPoint(40, 530));
 }
 

@@ -3,8 +3,8 @@
 #include "core/network/CacheRegistry.h"
 #include "core/network/CacheWrapper.h"
 #include "core/network/CookieJar.h"
-#include "engines/qtwebkit/FrameAdditions.h"
 #include "engines/qtwebkit/ElementControl.h"
+#include "engines/qtwebkit/FrameAdditions.h"
 #include "engines/qtwebkit/ScriptWatchdog.h"
 #include "engines/qtwebkit/WebPage.h"
 

@@ -80,8 +80,9 @@ void BrowserManager::PumpEvents()
 
 void BrowserManager::RunEventLoop()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::exec();
+    // The application's loop, less its end's about-to-quit: after that the
+    // engine's timers would never fire again in this process.
+    ManagerServices::runApplicationLoop();
 }
 
 void BrowserManager::Shutdown()

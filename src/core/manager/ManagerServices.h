@@ -44,6 +44,14 @@ bool processPendingEvents();
 // is due, not at the end of a blind sleep.
 void waitForWork();
 
+// Runs an event loop of its own on the application's thread until
+// QCoreApplication::quit (or exit), as QCoreApplication::exec does, but
+// without telling the application it is about to quit when it returns: the
+// engine's timer goes with that signal and would come back without its
+// callback. Like exec, it starts with no quit pending from before and
+// leaves none behind.
+void runApplicationLoop();
+
 } // namespace ManagerServices
 } // namespace KAVRA
 

@@ -65,9 +65,12 @@ public:
     /// inside a listener or timer callback (a host showing a dialog of its own
     /// does): a browser given back meanwhile waits for the callback.
     void PumpEvents();
-    /// Runs the application's own event loop and returns when the application
-    /// quits: 100 ms after Shutdown, or whenever anything else quits it. Call
-    /// Shutdown from inside the loop (a listener or timer callback).
+    /// Runs an event loop and returns when the application quits
+    /// (QCoreApplication::quit): 100 ms after Shutdown, or whenever anything
+    /// else quits it. Call Shutdown from inside the loop (a listener or timer
+    /// callback). Unlike QCoreApplication::exec it does not emit aboutToQuit
+    /// when it returns, so pages made afterwards still run their timers; it
+    /// may be run again.
     void RunEventLoop();
     /// Clears the engine's memory caches and asks the application to quit
     /// 100 ms later, which ends RunEventLoop. The manager stays usable: its

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void destroyRefusesWhatItDidNotMake();
     void runEventLoopEndsAfterShutdown();
     void usableAfterShutdown();
+    void pageTimersRunAfterTheLoopEnded();
     void destroyFromInsideOwnCallbackWaits();
     void browsersLeftAliveGoWithTheManager();
     void lastHandleGoneInsideACallback();
@@ -154,6 +155,30 @@ void tst_LegacyManager::usableAfterShutdown()
     RecordingListener listener;
     browser->AddListener(&listener);
     browser->Reload();
+    QVERIFY(session.runUntil([&] { return listener.count("OnLoadFinished") > 0; }));
+}
+
+void tst_LegacyManager::pageTimersRunAfterTheLoopEnded()
+{
+    // A page that loaded while RunEventLoop ran, then the loop ends.
+    {
+        HostSession session;
+        IKavraBrowser *browser = session.createBrowser(64, 64, false);
+        QVERIFY(browser);
+        QVERIFY(loadAndWait(session, browser, dataUrl("solid.html")));
+        QVERIFY(session.runUntil([] { return true; }));
+    }
+    // Pages made afterwards, by the same manager's next session or pumped
+    // by the host, still run their timers.
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(64, 64, false);
+    QVERIFY(browser);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL("data:text/html,<script>setTimeout(function () { document.title = 'later' },"
+                     " 10)</script>");
+    QVERIFY(
+        session.pumpUntil([&] { return browser->ExecuteJavaScript("document.title") == "later"; }));
     QVERIFY(session.runUntil([&] { return listener.count("OnLoadFinished") > 0; }));
 }
 

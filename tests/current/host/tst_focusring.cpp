@@ -53,17 +53,21 @@ QImage surfaceCopy(IKavraBrowser *browser)
 }
 
 // Loads tiles.html?query in a 1280 x 720 browser and captures the surface
-// first as loaded, then after each action. The page's paint of an action is
+// first as loaded, then after each action (beforeLoad acts before the
+// load starts). The page's paint of an action is
 // known to be on the surface when the outline of a marker, which the page
 // gives a new colour in the same turn, shows it, also when the action changes
 // nothing else: outlines (a focus ring's too) are painted after the layout
 // their change needs, later than a background.
-QList<QImage> captureAfter(const std::string &query, const QList<Action> &actions)
+QList<QImage> captureAfter(
+    const std::string &query, const QList<Action> &actions, const Action &beforeLoad = Action())
 {
     HostSession session;
     IKavraBrowser *browser = session.createBrowser(1280, 720);
     RecordingListener listener;
     browser->AddListener(&listener);
+    if (beforeLoad)
+        beforeLoad(browser);
     browser->LoadURL((dataUrl("focus/tiles.html") + "?" + query).c_str());
     QList<QImage> captures;
     std::vector<std::function<bool()>> steps;
@@ -197,6 +201,7 @@ private Q_SLOTS:
     void ringFollowsTheFocus();
     void hostFocusStyle_data();
     void hostFocusStyle();
+    void hostFocusStyleHoldsForLaterPages();
     void widthZeroLeavesTheEnginesOutline();
     void pagesOwnFocusStyleWins_data();
     void pagesOwnFocusStyleWins();
@@ -306,6 +311,14 @@ void tst_FocusRing::hostFocusStyle()
         = captureAfter("dark", { focusStyle("#ffcc00", 8, 0, nullptr), call, focusNext() });
     QCOMPARE(shots.size(), 4);
     QCOMPARE(profile(shots.at(3), DarkPage), expected);
+}
+
+void tst_FocusRing::hostFocusStyleHoldsForLaterPages()
+{
+    const QList<QImage> shots
+        = captureAfter("light", { focusNext() }, focusStyle("#ffcc00", 8, 0, nullptr));
+    QCOMPARE(shots.size(), 2);
+    QCOMPARE(profile(shots.at(1), LightPage), QStringLiteral("8 ffcc00, 3 000000"));
 }
 
 void tst_FocusRing::widthZeroLeavesTheEnginesOutline()

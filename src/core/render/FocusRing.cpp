@@ -14,6 +14,13 @@ namespace {
 
 const int DefaultWidth = 4;
 const int DefaultOffset = 3;
+const int MaxWidth = 16;
+const int MaxOffset = 16;
+// What a host's own style sheet may hold, in UTF-8 bytes.
+const int MaxStyleSheetBytes = 65536;
+// The dark (or light) bands on either side of the ring, which make it stand
+// out of any background.
+const int HaloWidth = 3;
 
 // "#rgb", "#rrggbb" or a colour name; the other forms QColor reads
 // ("#aarrggbb" among them) mean another colour in CSS, so they are refused.

@@ -15,14 +15,6 @@ namespace KAVRA {
 class FocusRing
 {
 public:
-    static const int MaxWidth = 16;
-    static const int MaxOffset = 16;
-    // What a host's own style sheet may hold, in UTF-8 bytes.
-    static const int MaxStyleSheetBytes = 65536;
-    // The dark (or light) bands on either side of the ring, which make it
-    // stand out of any background.
-    static const int HaloWidth = 3;
-
     // The default: a white ring 4 pixels wide, 3 pixels off the element,
     // between black bands 3 pixels wide.
     FocusRing();

@@ -109,8 +109,8 @@ wait_for 30 60 ffffff "no focus ring before Tab"
 xdotool key Tab
 wait_for 30 60 ff0000 "focus ring around the field after Tab"
 # A character outside the Basic Multilingual Plane: two UTF-16 units, one
-# key.
-xdotool type "😀"
+# key (xdotool reads its argument in the locale's encoding).
+LC_ALL=C.UTF-8 xdotool type "😀"
 wait_for 450 275 00c800 "the emoji typed into the field, whole"
 
 xdotool key F1

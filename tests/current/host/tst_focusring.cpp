@@ -53,12 +53,10 @@ QImage surfaceCopy(IKavraBrowser *browser)
 }
 
 // Loads tiles.html?query in a 1280 x 720 browser and captures the surface
-// first as loaded, then after each action (beforeLoad acts before the
-// load starts). The page's paint of an action is
-// known to be on the surface when the outline of a marker, which the page
-// gives a new colour in the same turn, shows it, also when the action changes
-// nothing else: outlines (a focus ring's too) are painted after the layout
-// their change needs, later than a background.
+// first as loaded, then after each action (beforeLoad acts before the load
+// starts). An action's paint is known to be on the surface when a marker
+// the page turns a new colour in the same turn shows it: the marker's change
+// repaints the whole view, also when the action changes nothing else.
 QList<QImage> captureAfter(
     const std::string &query, const QList<Action> &actions, const Action &beforeLoad = Action())
 {
@@ -83,7 +81,7 @@ QList<QImage> captureAfter(
         });
         steps.push_back([&, i] {
             const QImage surface = surfaceCopy(browser);
-            if (surface.isNull() || surface.pixel(1239, 690) != qRgb(i + 1, 100, 200))
+            if (surface.isNull() || surface.pixel(1250, 690) != qRgb(i + 1, 100, 200))
                 return false;
             captures.append(surface);
             return true;
@@ -202,6 +200,8 @@ private Q_SLOTS:
     void hostFocusStyle_data();
     void hostFocusStyle();
     void hostFocusStyleHoldsForLaterPages();
+    void ringPaintedWithoutFurtherChange_data();
+    void ringPaintedWithoutFurtherChange();
     void widthZeroLeavesTheEnginesOutline();
     void pagesOwnFocusStyleWins_data();
     void pagesOwnFocusStyleWins();
@@ -319,6 +319,43 @@ void tst_FocusRing::hostFocusStyleHoldsForLaterPages()
         = captureAfter("light", { focusNext() }, focusStyle("#ffcc00", 8, 0, nullptr));
     QCOMPARE(shots.size(), 2);
     QCOMPARE(profile(shots.at(1), LightPage), QStringLiteral("8 ffcc00, 3 000000"));
+}
+
+void tst_FocusRing::ringPaintedWithoutFurtherChange_data()
+{
+    QTest::addColumn<bool>("arrows");
+    QTest::newRow("FocusNext") << false;
+    QTest::newRow("arrows") << true;
+}
+
+// The engine repaints a new outline late; but by itself, while the host
+// pumps, with nothing else on the page changing.
+void tst_FocusRing::ringPaintedWithoutFurtherChange()
+{
+    QFETCH(bool, arrows);
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser(1280, 720);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL((dataUrl("focus/tiles.html") + "?dark").c_str());
+    const Action move = arrows ? arrowRight() : focusNext();
+    QString seen;
+    const bool shown = session.runSteps({
+        [&] {
+            const QImage surface = surfaceCopy(browser);
+            return listener.count("OnLoadFinished") > 0 && !surface.isNull()
+                && surface.pixel(Tile0.center()) == DarkTile;
+        },
+        [&] {
+            move(browser);
+            return true;
+        },
+        [&] {
+            seen = profile(surfaceCopy(browser), DarkPage);
+            return seen == QLatin1String(RingProfile);
+        },
+    });
+    QVERIFY2(shown, qPrintable(seen));
 }
 
 void tst_FocusRing::widthZeroLeavesTheEnginesOutline()

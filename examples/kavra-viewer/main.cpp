@@ -130,33 +130,32 @@ void printUsage(std::FILE *to)
 
 int main(int argc, char **argv)
 {
-    // The arguments are read before any window system is opened, so that
-    // --help works without a display.
-    std::string start = "about:blank";
-    int width = 800;
-    int height = 450;
-    int positional = 0;
+    // --help is answered before any window system is opened, so that it
+    // works without a display.
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
             printUsage(stdout);
             return 0;
         }
-        const bool option = argv[i][0] == '-' && argv[i][1];
-        char tail = 0;
-        const bool size = positional == 1
-            && std::sscanf(argv[i], "%dx%d%c", &width, &height, &tail) == 2 && width > 0
-            && height > 0 && width <= 3840 && height <= 2160;
-        if (option || positional > 1 || (positional == 1 && !size)) {
-            printUsage(stderr);
-            return 2;
-        }
-        if (positional == 0)
-            start = argv[i];
-        ++positional;
     }
 
-    // The viewer's own application object; the library uses it.
+    // The viewer's own application object; the library uses it. It takes
+    // Qt's own options (-platform, ...) out of the arguments.
     QApplication application(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    const QString start = arguments.size() > 1 ? arguments.at(1) : QStringLiteral("about:blank");
+    int width = 800;
+    int height = 450;
+    char tail = 0;
+    if (arguments.size() > 3 || start.startsWith(QLatin1Char('-'))
+        || (arguments.size() > 2
+            && (std::sscanf(
+                    arguments.at(2).toLatin1().constData(), "%dx%d%c", &width, &height, &tail)
+                    != 2
+                || width <= 0 || height <= 0 || width > 3840 || height > 2160))) {
+        printUsage(stderr);
+        return 2;
+    }
 
     KAVRA::BrowserManager manager;
     manager.Initialize(argc, argv);
@@ -212,8 +211,7 @@ int main(int argc, char **argv)
 
     window.show();
     view->setFocus();
-    browser->LoadURL(
-        QUrl::fromUserInput(QString::fromLocal8Bit(start.c_str())).toEncoded().constData());
+    browser->LoadURL(QUrl::fromUserInput(start).toEncoded().constData());
     manager.RunEventLoop();
     // The deferred shutdown deletes the browser on the next passes.
     for (int i = 0; i < 3; ++i)

@@ -5,7 +5,8 @@
 # viewer draws and the option chosen with the keyboard reaches the page, a
 # list longer than the window stays inside it and scrolls to its highlighted
 # row, a load shows its progress until it ends, and a failed load shows an
-# error page with its reason until Esc. --help needs no display.
+# error page with its reason until Esc. --help needs no display; malformed
+# arguments get the usage.
 # Usage: check-viewer.sh VIEWER GRAB PAGE (starts its own X server and a
 # loopback HTTP server)
 set -euo pipefail
@@ -16,10 +17,6 @@ if [ -z "${KAVRA_VIEWER_DISPLAY:-}" ]; then
     help="$(env -u DISPLAY "$viewer" --help)"
     grep -q "^Usage: kavra-viewer" <<<"$help" || { echo "FAIL: --help: $help"; exit 1; }
     grep -q "F1 .*legend" <<<"$help" || { echo "FAIL: --help names no legend key"; exit 1; }
-    if env -u DISPLAY "$viewer" about:blank 12x 2>/dev/null; then
-        echo "FAIL: a malformed size was taken"
-        exit 1
-    fi
     exec env KAVRA_VIEWER_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 # The viewer needs the X server, not the headless platform tests use.
@@ -72,6 +69,19 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+fail() {
+    echo "FAIL: $1"
+    cat "$work/log"
+    exit 1
+}
+
+for arguments in "about:blank 12x" "about:blank 640x360x" "about:blank 0x10" "about:blank 640x360 more" \
+    "--unknown"; do
+    status=0
+    # shellcheck disable=SC2086 # each row is several arguments
+    "$viewer" $arguments >/dev/null 2>&1 || status=$?
+    [ "$status" -eq 2 ] || fail "arguments \"$arguments\" answered $status, not the usage (2)"
+done
 
 window="$(timeout 30 xdotool search --sync --onlyvisible --name KavraViewer | head -1)"
 [ -n "$window" ] || { echo "no viewer window"; cat "$work/log"; exit 1; }
@@ -80,11 +90,6 @@ window="$(timeout 30 xdotool search --sync --onlyvisible --name KavraViewer | he
 # page's.
 bar=30
 colour() { "$grab" "$window" "$1" "$(($2 + bar))"; }
-fail() {
-    echo "FAIL: $1"
-    cat "$work/log"
-    exit 1
-}
 wait_for() {
     local x="$1" y="$2" expected="$3" what="$4"
     for _ in $(seq 100); do

@@ -1,9 +1,10 @@
 // kavra-viewer: an interactive host in a real window. It shows one browser's
 // surface at its size, drives it as a television remote and a pointer do,
-// draws the select lists the page opens, and has a URL bar. It uses the
+// draws the select lists the page opens, the load's progress, a page for a
+// failed load and a legend of the keys (F1), and has a URL bar. It uses the
 // library only through its exported headers; Qt is its own toolkit here.
 //
-// Usage: kavra-viewer [URL] [WIDTHxHEIGHT]
+// Usage: kavra-viewer [--help] [URL] [WIDTHxHEIGHT]
 #include "SurfaceView.h"
 
 #include <Kavra.h>
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -28,13 +30,19 @@ public:
     QLineEdit *urlBar = nullptr;
     QLabel *status = nullptr;
 
-    void OnLoadStarted() override { status->setText(QStringLiteral("Loading...")); }
+    void OnLoadStarted() override
+    {
+        status->setText(QStringLiteral("Loading..."));
+        view->hideLoadError();
+        view->setProgress(0);
+    }
     void OnLoadFinished(bool ok) override
     {
+        view->setProgress(-1);
         std::printf("OnLoadFinished ok=%d\n", ok ? 1 : 0);
         std::fflush(stdout);
     }
-    void OnLoadProgress(int) override { }
+    void OnLoadProgress(int progress) override { view->setProgress(progress); }
     void OnPrintRequested() override { }
     bool OnDownloadRequested() override { return false; }
     void OnTitleChanged(const char *title) override
@@ -80,6 +88,13 @@ public:
                         .arg(networkError)
                         .arg(QString::fromUtf8(errorText));
         status->setText(text);
+        // Error 5 is a load that was stopped, by the host or by the next load,
+        // which is no news to the viewer; the status line still names it.
+        if (networkError != 0 && networkError != 5) {
+            std::printf("load failed: %s: %s\n", url, errorText);
+            std::fflush(stdout);
+            view->showLoadError(QString::fromUtf8(url), QString::fromUtf8(errorText));
+        }
     }
     void OnSelectPopupShown(KAVRA::IKavraBrowser *, const KAVRA::KavraSelectPopup &popup) override
     {
@@ -99,20 +114,46 @@ public:
     }
 };
 
+void printUsage(std::FILE *to)
+{
+    std::fprintf(to,
+        "Usage: kavra-viewer [--help] [URL] [WIDTHxHEIGHT]\n"
+        "Shows URL (default about:blank) in a window of WIDTHxHEIGHT pixels (default\n"
+        "800x450, at most 3840x2160), driven by the keyboard as by a television remote.\n"
+        "\nKeys:\n");
+    for (const auto &key : SurfaceView::keyLegend())
+        std::fprintf(
+            to, "  %-20s %s\n", key.first.toUtf8().constData(), key.second.toUtf8().constData());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // The viewer's own application object; the library uses it.
+    // --help is answered before any window system is opened, so that it
+    // works without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            printUsage(stdout);
+            return 0;
+        }
+    }
+
+    // The viewer's own application object; the library uses it. It takes
+    // Qt's own options (-platform, ...) out of the arguments.
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     const QString start = arguments.size() > 1 ? arguments.at(1) : QStringLiteral("about:blank");
     int width = 800;
     int height = 450;
-    if (arguments.size() > 2
-        && (std::sscanf(arguments.at(2).toLatin1().constData(), "%dx%d", &width, &height) != 2
-            || width <= 0 || height <= 0 || width > 3840 || height > 2160)) {
-        std::fprintf(stderr, "usage: kavra-viewer [URL] [WIDTHxHEIGHT]\n");
+    char tail = 0;
+    if (arguments.size() > 3 || start.startsWith(QLatin1Char('-'))
+        || (arguments.size() > 2
+            && (std::sscanf(
+                    arguments.at(2).toLatin1().constData(), "%dx%d%c", &width, &height, &tail)
+                    != 2
+                || width <= 0 || height <= 0 || width > 3840 || height > 2160))) {
+        printUsage(stderr);
         return 2;
     }
 
@@ -135,7 +176,7 @@ int main(int argc, char **argv)
     layout->addWidget(urlBar);
     SurfaceView *view = new SurfaceView(browser, width, height);
     layout->addWidget(view);
-    QLabel *status = new QLabel;
+    QLabel *status = new QLabel(QStringLiteral("F1: keys"));
     status->setFixedHeight(24);
     layout->addWidget(status);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -147,6 +188,14 @@ int main(int argc, char **argv)
     browser->AddListener(&host);
     browser->SetEventHandler(&host);
     view->onBack = [browser] { browser->Back(); };
+    view->onReload = [browser] { browser->Reload(); };
+    view->onRetry = [browser](const QString &url) {
+        browser->LoadURL(QUrl::fromUserInput(url).toEncoded().constData());
+    };
+    view->onUrlBar = [urlBar] {
+        urlBar->setFocus(Qt::ShortcutFocusReason);
+        urlBar->selectAll();
+    };
 
     QObject::connect(urlBar, &QLineEdit::returnPressed, [&] {
         const QUrl url = QUrl::fromUserInput(urlBar->text());

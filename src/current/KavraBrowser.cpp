@@ -94,6 +94,7 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
         return;
     }
     m_engine = m_view->enginePage();
+    m_engine->setUserStyleSheet(m_focusRing.styleSheet());
     m_loadPaint.setView(m_view->paintView());
     m_view->object()->installEventFilter(this);
     engine->addSelectPopupClient(this);
@@ -612,6 +613,12 @@ void KavraBrowser::SetSpatialNavigation(bool enabled)
 {
     if (m_view)
         m_engine->setSpatialNavigation(enabled);
+}
+
+void KavraBrowser::SetFocusStyle(const char *color, int width, int offset, const char *styleSheet)
+{
+    if (m_view && m_focusRing.set(color, width, offset, styleSheet, "SetFocusStyle"))
+        m_engine->setUserStyleSheet(m_focusRing.styleSheet());
 }
 
 void KavraBrowser::InsertText(const char *utf8)

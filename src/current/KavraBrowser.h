@@ -9,6 +9,7 @@
 #include "core/browser/BrowserBase.h"
 #include "core/engine/EnginePageClient.h"
 #include "core/engine/SelectPopupClient.h"
+#include "core/render/FocusRing.h"
 #include "core/render/LoadPaintTracker.h"
 #include "current/BrowserPageHooks.h"
 
@@ -119,6 +120,7 @@ public:
     void InsertText(const char *utf8) override;
     void SetCompositionText(const char *utf8) override;
     void GetSurfaceSize(int *width, int *height) override;
+    void SetFocusStyle(const char *color, int width, int offset, const char *styleSheet) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -238,6 +240,7 @@ private:
     QPointer<BrowserManagerPrivate> m_manager;
     LoadStatus m_loadStatus;
     int m_cursorShape = Qt::ArrowCursor;
+    FocusRing m_focusRing;
     QString m_toolTip;
     KavraJavaScriptObject *m_scriptObject = nullptr;
     // The clients that drove lists before each host input now in progress.

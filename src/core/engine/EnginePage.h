@@ -105,6 +105,10 @@ public:
     // Settings.
     virtual void setFeature(PageFeature feature, bool enabled) = 0;
     virtual void setLocalStoragePath(const QString &path) = 0;
+    // Style rules for every document of the page, in the user's place of the
+    // cascade: below each rule of the page's own, above the engine's
+    // defaults. Empty removes them.
+    virtual void setUserStyleSheet(const QString &css) = 0;
 
     // The document.
     virtual QString metaContent(const QString &name) = 0;

@@ -408,6 +408,38 @@ public:
     /// skipped. The size changes only when the surface is replaced (see
     /// BrowserManager::SetLargeSurfaces) or a plugin element goes full screen.
     virtual void GetSurfaceSize(int *width, int *height) = 0;
+    /// How this browser's pages show the element with the keyboard focus
+    /// where they style none themselves. Until the host chooses otherwise,
+    /// every page gets the library's focus ring: a white outline 4 pixels
+    /// wide, 3 pixels off the element, between black bands 3 pixels wide (in
+    /// the gap and outside), which shows on dark and light pages alike at
+    /// any size. It is a user style sheet for :focus (an outline and a
+    /// box-shadow): what a page's own rules set on its focused elements wins
+    /// over it, property by property, whatever their selector (a rule
+    /// "a { outline: none }" too). A page that sets both properties, or
+    /// "outline: none; box-shadow: none", shows its own focus alone; one
+    /// that sets only the outline keeps its outline, with the ring's bands
+    /// beyond it where they reach further. It takes effect on the page shown
+    /// and every later one.
+    ///
+    /// - styleSheet (UTF-8 CSS, at most 65,536 bytes): when not null or
+    ///   empty, it replaces the ring, in the same place of the cascade, and
+    ///   the other arguments are not read; rules the engine cannot parse are
+    ///   dropped, as a page's are. Text that is not valid UTF-8, or longer,
+    ///   is refused.
+    /// - color: the ring's colour, "#rgb", "#rrggbb" or a CSS colour name
+    ///   ("yellow"); null or empty is white. The bands are black round a
+    ///   light colour and white round a dark one. Any other text is refused.
+    /// - width: the ring's width in pixels, at most 16 (a larger one is
+    ///   16, with a warning); 0 draws no ring, and pages show the engine's
+    ///   own faint dotted outline. A negative width is refused.
+    /// - offset: pixels between the element's border and the ring, 0 to 16;
+    ///   outside that the nearer bound is used, with a warning.
+    ///
+    /// A refused call warns through Qt's warning channel and changes
+    /// nothing. Nothing happens after Close.
+    virtual void SetFocusStyle(const char *color, int width, int offset, const char *styleSheet)
+        = 0;
 };
 
 } // namespace KAVRA

@@ -481,6 +481,16 @@ void WebPage::renderViewport(QPainter *painter)
     currentFrame()->render(painter);
 }
 
+void WebPage::setUserStyleSheet(const QString &css)
+{
+    // The engine reads a style sheet given in exactly this form at once,
+    // without a load, and applies it to the documents already shown.
+    settings()->setUserStyleSheetUrl(css.isEmpty()
+            ? QUrl()
+            : QUrl(QLatin1String("data:text/css;charset=utf-8;base64,")
+                + QLatin1String(css.toUtf8().toBase64())));
+}
+
 void WebPage::setSpatialNavigation(bool enabled)
 {
     settings()->setAttribute(QWebSettings::SpatialNavigationEnabled, enabled);

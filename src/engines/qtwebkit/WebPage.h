@@ -63,6 +63,7 @@ public:
     void setUserAgent(const QString &userAgent) override { m_userAgent = userAgent; }
     void setFeature(PageFeature feature, bool enabled) override;
     void setLocalStoragePath(const QString &path) override;
+    void setUserStyleSheet(const QString &css) override;
     QString metaContent(const QString &name) override;
     QString evaluateWrapped(
         const QString &script, const QLatin1String &prefix, const QLatin1String &suffix) override;

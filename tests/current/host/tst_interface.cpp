@@ -47,7 +47,7 @@ void tst_Interface::declarationOrder_data()
                "GetPluginWidgets", "HitTest", "GetHTMLControls", "CreateInspector", "SetConfig",
                "SetConfig", "SetConfig", "GetWidth", "GetHeight", "GetContentsSize",
                "SetEventHandler", "SetSpatialNavigation", "AnswerSelectPopup", "InsertText",
-               "SetCompositionText", "GetSurfaceSize" };
+               "SetCompositionText", "GetSurfaceSize", "SetFocusStyle" };
     QTest::newRow("IKavraBrowserListener")
         << "IKavraBrowserListener.h"
         << QStringList { "~IKavraBrowserListener", "OnLoadStarted", "OnLoadFinished",
@@ -149,6 +149,7 @@ void tst_Interface::everyBrowserPositionWithNeutralInput()
     browser->GetSurfaceSize(&width, &height);
     QCOMPARE(width, 0); // nothing painted under PumpEvents
     QCOMPARE(height, 0);
+    browser->SetFocusStyle("#ffcc00", 6, 3, nullptr);
     browser->SetEventHandler(nullptr);
     browser->Stop();
     browser->Reload();
@@ -169,6 +170,7 @@ void tst_Interface::everyBrowserPositionWithNeutralInput()
     width = height = -1;
     browser->GetSurfaceSize(&width, &height);
     QCOMPARE(width, 0);
+    browser->SetFocusStyle(nullptr, 4, 2, ":focus { outline: none }");
     session.manager().DestroyBrowser(browser, true);
 }
 
@@ -207,6 +209,7 @@ void tst_Interface::badInputDoesNotCrash()
     browser->InsertText("");
     browser->SetCompositionText(nullptr);
     browser->GetSurfaceSize(nullptr, nullptr);
+    browser->SetFocusStyle(nullptr, 0, 0, nullptr);
     for (int i = 0; i < 20; ++i)
         session.manager().PumpEvents();
     session.manager().DestroyBrowser(browser, false);

@@ -93,6 +93,8 @@ public:
     void SetCompositionText(const char *) override { }
     // No surface: 0 x 0 where pointers are given.
     void GetSurfaceSize(int *width, int *height) override;
+    bool EnterVideoFullScreen(int) override { return false; }
+    bool ExitFullScreen() override { return false; }
 
 private:
     const std::unique_ptr<KAVRA::EngineInspector> m_inspector;

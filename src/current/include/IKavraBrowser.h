@@ -408,6 +408,21 @@ public:
     /// skipped. The size changes only when the surface is replaced (see
     /// BrowserManager::SetLargeSurfaces) or a plugin element goes full screen.
     virtual void GetSurfaceSize(int *width, int *height) = 0;
+    /// Asks the page to show one element full screen, as the user's own
+    /// request from the page would: index 0 and up names the main frame's
+    /// video elements in document order, -1 the focused element (of any
+    /// kind). The page sees no input for it; it sees fullscreenchange once
+    /// the element is full screen, and the events handler hears
+    /// IKavraBrowserEvents::OnFullScreenChanged at a later event pass. True
+    /// when the request was made. False, with nothing asked, when there is
+    /// no such element, no events handler of version 2 or later is
+    /// registered, or after Close.
+    virtual bool EnterVideoFullScreen(int index) = 0;
+    /// Asks the page to leave full screen, as KeyDown with Escape (27) or
+    /// Back (8) does while an element is full screen; the page sees
+    /// fullscreenchange and the handler hears OnFullScreenChanged. False
+    /// when no element of the page is full screen.
+    virtual bool ExitFullScreen() = 0;
 };
 
 } // namespace KAVRA

@@ -47,7 +47,7 @@ void tst_Interface::declarationOrder_data()
                "GetPluginWidgets", "HitTest", "GetHTMLControls", "CreateInspector", "SetConfig",
                "SetConfig", "SetConfig", "GetWidth", "GetHeight", "GetContentsSize",
                "SetEventHandler", "SetSpatialNavigation", "AnswerSelectPopup", "InsertText",
-               "SetCompositionText", "GetSurfaceSize" };
+               "SetCompositionText", "GetSurfaceSize", "EnterVideoFullScreen", "ExitFullScreen" };
     QTest::newRow("IKavraBrowserListener")
         << "IKavraBrowserListener.h"
         << QStringList { "~IKavraBrowserListener", "OnLoadStarted", "OnLoadFinished",
@@ -61,7 +61,8 @@ void tst_Interface::declarationOrder_data()
         << "IKavraBrowserEvents.h"
         << QStringList { "~IKavraBrowserEvents", "InterfaceVersion", "OnLoadPainted",
                "OnLoadStatus", "OnSelectPopupShown", "OnSelectPopupHidden", "OnCursorChanged",
-               "OnToolTipChanged", "OnScriptInterrupted", "OnDialogsSuppressed" };
+               "OnToolTipChanged", "OnScriptInterrupted", "OnDialogsSuppressed",
+               "OnFullScreenChanged" };
     QTest::newRow("ITimer") << "ITimer.h"
                             << QStringList { "~ITimer", "SetInterval", "Stop", "Start",
                                    "IsSingleShot" };
@@ -149,6 +150,8 @@ void tst_Interface::everyBrowserPositionWithNeutralInput()
     browser->GetSurfaceSize(&width, &height);
     QCOMPARE(width, 0); // nothing painted under PumpEvents
     QCOMPARE(height, 0);
+    QVERIFY(!browser->EnterVideoFullScreen(0)); // no video in the page
+    QVERIFY(!browser->ExitFullScreen());
     browser->SetEventHandler(nullptr);
     browser->Stop();
     browser->Reload();
@@ -169,6 +172,8 @@ void tst_Interface::everyBrowserPositionWithNeutralInput()
     width = height = -1;
     browser->GetSurfaceSize(&width, &height);
     QCOMPARE(width, 0);
+    QVERIFY(!browser->EnterVideoFullScreen(-1));
+    QVERIFY(!browser->ExitFullScreen());
     session.manager().DestroyBrowser(browser, true);
 }
 
@@ -207,6 +212,8 @@ void tst_Interface::badInputDoesNotCrash()
     browser->InsertText("");
     browser->SetCompositionText(nullptr);
     browser->GetSurfaceSize(nullptr, nullptr);
+    QVERIFY(!browser->EnterVideoFullScreen(-2));
+    QVERIFY(!browser->EnterVideoFullScreen(1 << 30));
     for (int i = 0; i < 20; ++i)
         session.manager().PumpEvents();
     session.manager().DestroyBrowser(browser, false);

@@ -360,6 +360,10 @@ void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         bounds = m_surface->rect();
         surfacePainter.setClipping(false);
         surfacePainter.fillRect(bounds, Qt::black);
+        // The element's renderer is replaced as the page restyles it for
+        // full screen: render() would read the old one after laying out, so
+        // the layout comes first and the geometry after it.
+        layOut();
         const QRect geometry = m_fullScreenElement.geometry();
         if (!geometry.isEmpty()) {
             const QRect target = fullScreenTarget(geometry.size());

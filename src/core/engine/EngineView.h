@@ -60,8 +60,8 @@ public:
     // Asks the page to show an element full screen, as a user's request from
     // the page would: the index-th video of the main frame in document
     // order, or with -1 the focused element. False when there is no such
-    // element or the client accepts no full screen; the client hears the
-    // outcome (fullScreenChanged).
+    // element, the focus is in another frame, or the client accepts no full
+    // screen; the client hears the outcome (fullScreenChanged).
     virtual bool requestElementFullScreen(int videoIndex) = 0;
     // Asks the page to leave full screen; false when no element is.
     virtual bool exitElementFullScreen() = 0;

@@ -415,8 +415,10 @@ public:
     /// the element is full screen, and the events handler hears
     /// IKavraBrowserEvents::OnFullScreenChanged at a later event pass. True
     /// when the request was made. False, with nothing asked, when there is
-    /// no such element, no events handler of version 2 or later is
-    /// registered, or after Close.
+    /// no such element, the keyboard focus is in another frame than the
+    /// element's (a video of the main frame while a frame inside it has the
+    /// focus), no events handler of version 2 or later is registered, or
+    /// after Close.
     virtual bool EnterVideoFullScreen(int index) = 0;
     /// Asks the page to leave full screen, as KeyDown with Escape (27) or
     /// Back (8) does while an element is full screen; the page sees

@@ -183,7 +183,8 @@ bool KavraWebView::requestElementFullScreen(int videoIndex)
         if (videoIndex < videos.count())
             element = videos.at(videoIndex);
     }
-    if (element.isNull())
+    // The engine hands keys to the focused frame's document alone.
+    if (element.isNull() || element.webFrame() != shown->currentFrame())
         return false;
     // The page's document armed for it when it was made (WebPage); the
     // request itself goes as the page's own, from inside a key press.
@@ -249,11 +250,10 @@ void KavraWebView::announceFullScreen(bool fullScreen, const QWebElement &elemen
             if (!m_client || !m_context)
                 return;
             QRect rect;
-            if (fullScreen) {
-                rect = fullScreenTarget(element.geometry().size());
-            } else if (shownInItsFrame(element)) {
+            if (shownInItsFrame(element)) {
                 layOut();
-                rect = surfaceRect(element);
+                rect = fullScreen ? fullScreenTarget(element.geometry().size())
+                                  : surfaceRect(element);
             }
             m_client->fullScreenChanged(fullScreen, rect);
         },

@@ -266,28 +266,42 @@ void tst_FullScreen::olderHostHearsNothing()
         browser->SetEventHandler(&events);
     browser->LoadURL(dataUrl("fullscreen/page.html").c_str());
 
+    // One request at a time: the engine flushes the change events a refused
+    // request left queued when the next one fails.
+    const auto settleThenMark = [&](const char *mark) {
+        browser->ExecuteJavaScript(
+            (std::string("setTimeout(function () { log.push('") + mark + "'); }, 300)").c_str());
+    };
+    const auto fullScreenState = [&] {
+        return QString::fromStdString(browser->ExecuteJavaScript(
+            "current(document.fullscreenElement) + current(document.webkitFullscreenElement)"));
+    };
     bool hostAsked = true;
     bool shownAfter = false;
     bool exitAnswered = true;
     QString finalLog;
-    QString stateAfter;
+    QStringList states;
     const bool done = session.runSteps({
         [&] {
             if (!listener.has("OnLoadFinished(1)") || !pageShown(browser))
                 return false;
             hostAsked = browser->EnterVideoFullScreen(0);
             browser->MouseClick(40, 20, 0);
-            browser->MouseClick(450, 350, 0);
-            // Answered after anything the clicks' requests queued.
-            browser->ExecuteJavaScript("setTimeout(function () { log.push('later'); }, 300)");
+            settleThenMark("first");
             return true;
         },
         [&] {
-            if (!pageLog(browser).contains("later"))
+            if (!pageLog(browser).contains("first"))
                 return false;
-            // Refused: the page is told it is not full screen.
-            stateAfter = QString::fromStdString(browser->ExecuteJavaScript(
-                "current(document.fullscreenElement) + current(document.webkitFullscreenElement)"));
+            states << fullScreenState();
+            browser->MouseClick(450, 350, 0);
+            settleThenMark("second");
+            return true;
+        },
+        [&] {
+            if (!pageLog(browser).contains("second"))
+                return false;
+            states << fullScreenState();
             // Escape is the page's own key here.
             browser->KeyDown(Escape, 0);
             browser->KeyUp(Escape, 0);
@@ -307,7 +321,8 @@ void tst_FullScreen::olderHostHearsNothing()
     QVERIFY(!exitAnswered);
     QVERIFY(shownAfter);
     QCOMPARE(fullScreenCalls(events), QString());
-    QCOMPARE(stateAfter, QStringLiteral("nonenone"));
+    // Refused: the page is told it is not full screen.
+    QCOMPARE(states, QStringList({ "nonenone", "nonenone" }));
     // The page went on: both clicks reached it, and no element went full
     // screen.
     QCOMPARE(finalLog.count("click"), 2);

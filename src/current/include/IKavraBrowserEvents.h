@@ -142,7 +142,7 @@ public:
     /// and webkitfullscreenchange on the way in and out. x, y, width,
     /// height: where the element is on the surface now, in pixels: while
     /// full screen, the area it fills; after leaving, its place in the page
-    /// (empty when the page navigated away). To leave, call
+    /// (empty when the page removed it or navigated away). To leave, call
     /// IKavraBrowser::ExitFullScreen or send Escape (27) or Back (8) with
     /// KeyDown, which the page then does not see; the page may leave by
     /// itself (exitFullscreen, removing the element, navigating away). To

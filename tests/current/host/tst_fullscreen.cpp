@@ -33,7 +33,7 @@ const QRect ClipInPage(100, 100, 160, 90);
 const QRect BoxInPage(400, 300, 100, 100);
 
 enum Enter { ClickButton, ClickBox, HostVideo, HostFocused };
-enum Leave { EscapeKey, BackKey, HostExit, PageExit };
+enum Leave { EscapeKey, BackKey, HostExit, PageExit, PageRemoves };
 
 // A handler built with the first events header.
 class FirstVersionEvents : public RecordingEvents
@@ -111,6 +111,9 @@ void tst_FullScreen::entersAndLeaves_data()
                                     << BoxInPage << QPoint(320, 240) << QPoint(40, 240);
     QTest::newRow("box-click/page-exit") << int(ClickBox) << int(PageExit) << "box" << boxScaled
                                          << BoxInPage << QPoint(550, 470) << QPoint(600, 240);
+    QTest::newRow("box-click/page-removes")
+        << int(ClickBox) << int(PageRemoves) << "box" << boxScaled << QRect() << QPoint(320, 240)
+        << QPoint(40, 240);
     QTest::newRow("video-host/escape") << int(HostVideo) << int(EscapeKey) << "clip" << whole
                                        << ClipInPage << QPoint(320, 240) << QPoint(320, 20);
     QTest::newRow("focused-box-host/host-exit")
@@ -188,6 +191,12 @@ void tst_FullScreen::entersAndLeaves()
             case PageExit:
                 browser->ExecuteJavaScript("document.exitFullscreen()");
                 break;
+            case PageRemoves: {
+                const std::string remove = "document.body.removeChild(document.getElementById('"
+                    + id.toStdString() + "'))";
+                browser->ExecuteJavaScript(remove.c_str());
+                break;
+            }
             }
             return true;
         },

@@ -94,6 +94,8 @@ public:
     // No surface: 0 x 0 where pointers are given.
     void GetSurfaceSize(int *width, int *height) override;
     void SetFocusStyle(const char *, int, int, const char *) override { }
+    bool EnterVideoFullScreen(int) override { return false; }
+    bool ExitFullScreen() override { return false; }
 
 private:
     const std::unique_ptr<KAVRA::EngineInspector> m_inspector;

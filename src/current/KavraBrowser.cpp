@@ -56,6 +56,14 @@ void useCookieFile(QNetworkAccessManager *manager, const QString &path)
 // The events of each version of IKavraBrowserEvents; a host built with an
 // older header is never called for a later event.
 const int EventsVersion1 = 1;
+const int EventsVersion2 = 2;
+
+// Host codes that leave full screen: Escape, and Back (a remote's, sent as
+// backspace).
+bool isLeaveFullScreenKey(int hostCode)
+{
+    return hostCode == 27 || hostCode == 8;
+}
 
 // Host codes of Enter: Return (and line feed) and the keypad's Enter.
 bool isEnterKey(int hostCode)
@@ -607,6 +615,38 @@ void KavraBrowser::setFullScreenElement(const KavraPluginWidgetPrivate *plugin, 
         m_view->setFullScreenElement(plugin, copy);
 }
 
+// Full screen of the page's elements
+
+bool KavraBrowser::EnterVideoFullScreen(int index)
+{
+    if (!m_view || index < -1)
+        return false;
+    const Lifecycle::Scope busy(&m_lifecycle);
+    return m_view->requestElementFullScreen(index);
+}
+
+bool KavraBrowser::ExitFullScreen()
+{
+    if (!m_view)
+        return false;
+    const Lifecycle::Scope busy(&m_lifecycle);
+    return m_view->exitElementFullScreen();
+}
+
+bool KavraBrowser::acceptsFullScreen()
+{
+    const IKavraBrowserEvents *events = m_events.get();
+    return !m_lifecycle.leaving() && events && events->InterfaceVersion() >= EventsVersion2;
+}
+
+void KavraBrowser::fullScreenChanged(bool fullScreen, const QRect &rect)
+{
+    m_events.deliver(EventsVersion2, [&](IKavraBrowserEvents *events) {
+        events->OnFullScreenChanged(
+            this, fullScreen, rect.x(), rect.y(), rect.width(), rect.height());
+    });
+}
+
 // Input, scrolling and zoom
 
 void KavraBrowser::SetSpatialNavigation(bool enabled)
@@ -693,6 +733,8 @@ bool KavraBrowser::keyTakenBeforePage(int key)
 {
     // No key opens a drop-down list in this engine; for a host that draws
     // lists, Enter on one does, as on a television's remote.
+    if (isLeaveFullScreenKey(key) && m_view->elementFullScreen())
+        return m_view->exitElementFullScreen();
     return isEnterKey(key) && drawsSelectPopups() && m_engine->openFocusedDropDown();
 }
 

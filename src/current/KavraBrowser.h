@@ -121,6 +121,8 @@ public:
     void SetCompositionText(const char *utf8) override;
     void GetSurfaceSize(int *width, int *height) override;
     void SetFocusStyle(const char *color, int width, int offset, const char *styleSheet) override;
+    bool EnterVideoFullScreen(int index) override;
+    bool ExitFullScreen() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -215,12 +217,15 @@ private:
     void replyFinished(QNetworkReply *reply);
     void loadPainted(bool ok);
     void pluginRecordCreated(KavraPluginWidgetPrivate *record) override;
+    bool acceptsFullScreen() override;
+    void fullScreenChanged(bool fullScreen, const QRect &rect) override;
     void cursorChanged();
 
     // Lists that open while the host drives the page are this browser's.
     void hostInputStarted() override;
     void hostInputEnded() override;
-    // Enter on a select element opens its list, for a host that draws lists.
+    // Enter on a select element opens its list, for a host that draws lists;
+    // Escape and Back leave full screen.
     bool keyTakenBeforePage(int key) override;
 
     EnginePage *selectPopupPage() const override;

@@ -32,14 +32,15 @@ namespace {
 const char SourcePath[] = "src\\KavraBrowserQt";
 
 // What the older contract's page does differently: the engine's own handling
-// of failed loads, no navigation reports, and new windows served by the host
-// through the page it returns.
+// of failed loads, no navigation reports, new windows served by the host
+// through the page it returns, and full screen under the engine's own names.
 PageOptions legacyPageOptions()
 {
     PageOptions options;
     options.errorPage = false;
     options.reportNavigation = false;
     options.catchNewWindows = false;
+    options.fullScreenNames = false;
     return options;
 }
 

@@ -51,6 +51,9 @@ struct PageOptions
     // get the window's kind alone, and the page they return shows the new
     // window.
     bool catchNewWindows = true;
+    // Pages get the unprefixed full-screen names and events where the engine
+    // has prefixed ones only.
+    bool fullScreenNames = true;
 };
 
 // One page of a web engine, as a browser drives it: what the host's

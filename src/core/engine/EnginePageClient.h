@@ -1,6 +1,7 @@
 #ifndef KAVRA_ENGINEPAGECLIENT_H
 #define KAVRA_ENGINEPAGECLIENT_H
 
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -28,6 +29,17 @@ public:
     // A frame of the page made a plugin's element: the record, whose browser
     // is the client's object, is the client's (through a handle).
     virtual void pluginRecordCreated(KavraPluginWidgetPrivate *record) = 0;
+    // Whether the page may show an element full screen: a page's request is
+    // refused while this answers false.
+    virtual bool acceptsFullScreen() { return false; }
+    // An element of the page went full screen, or the page came back; rect
+    // is where the element is on the surface now. Called from an event pass
+    // of its own, never inside the page's request.
+    virtual void fullScreenChanged(bool fullScreen, const QRect &rect)
+    {
+        Q_UNUSED(fullScreen);
+        Q_UNUSED(rect);
+    }
 };
 
 } // namespace KAVRA

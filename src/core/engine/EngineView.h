@@ -57,6 +57,16 @@ public:
     // The plugin's element over the whole surface (null: the page again);
     // copy: from a copy of its pixels rather than the page's.
     virtual void setFullScreenElement(const KavraPluginWidgetPrivate *plugin, bool copy) = 0;
+    // Asks the page to show an element full screen, as a user's request from
+    // the page would: the index-th video of the main frame in document
+    // order, or with -1 the focused element. False when there is no such
+    // element, the focus is in another frame, or the client accepts no full
+    // screen; the client hears the outcome (fullScreenChanged).
+    virtual bool requestElementFullScreen(int videoIndex) = 0;
+    // Asks the page to leave full screen; false when no element is.
+    virtual bool exitElementFullScreen() = 0;
+    // An element of the page is full screen (not a plugin's).
+    virtual bool elementFullScreen() const = 0;
 };
 
 } // namespace KAVRA

@@ -440,6 +440,23 @@ public:
     /// nothing. Nothing happens after Close.
     virtual void SetFocusStyle(const char *color, int width, int offset, const char *styleSheet)
         = 0;
+    /// Asks the page to show one element full screen, as the user's own
+    /// request from the page would: index 0 and up names the main frame's
+    /// video elements in document order, -1 the focused element (of any
+    /// kind). The page sees no input for it; it sees fullscreenchange once
+    /// the element is full screen, and the events handler hears
+    /// IKavraBrowserEvents::OnFullScreenChanged at a later event pass. True
+    /// when the request was made. False, with nothing asked, when there is
+    /// no such element, the keyboard focus is in another frame than the
+    /// element's (a video of the main frame while a frame inside it has the
+    /// focus), no events handler of version 2 or later is registered, or
+    /// after Close.
+    virtual bool EnterVideoFullScreen(int index) = 0;
+    /// Asks the page to leave full screen, as KeyDown with Escape (27) or
+    /// Back (8) does while an element is full screen; the page sees
+    /// fullscreenchange and the handler hears OnFullScreenChanged. False
+    /// when no element of the page is full screen.
+    virtual bool ExitFullScreen() = 0;
 };
 
 } // namespace KAVRA

@@ -7,8 +7,9 @@
 
 /// Version of IKavraBrowserEvents this header declares; InterfaceVersion()
 /// below is compiled into the host and returns it, so the library calls only
-/// the events the host's header had.
-#define KAVRA_EVENTS_VERSION 1
+/// the events the host's header had. Version 2 added OnFullScreenChanged,
+/// called only for handlers whose InterfaceVersion() is 2 or more.
+#define KAVRA_EVENTS_VERSION 2
 
 namespace KAVRA {
 
@@ -127,6 +128,31 @@ public:
     /// suppressed (Stop, LoadURL and Close are safe here); not called when
     /// the host itself ended the dialogs (Stop or LoadURL from inside one).
     virtual void OnDialogsSuppressed(IKavraBrowser * /* browser */) { }
+
+    /// Version 2. An element of the page went full screen (fullScreen true)
+    /// or the page is shown again (false). The page asks with its own
+    /// request (requestFullscreen or webkitRequestFullscreen, from a click
+    /// or a key) or the host with IKavraBrowser::EnterVideoFullScreen. While
+    /// a handler of version 2 or later is registered the library grants
+    /// every such request; otherwise it refuses them: the element stays in
+    /// the page, which sees fullscreenchange with no fullscreenElement.
+    /// While full screen, the surface keeps its size and address and shows
+    /// the element alone, scaled to fit and centred on black, painted and
+    /// announced with OnDirty as the page is; the page sees fullscreenchange
+    /// and webkitfullscreenchange on the way in and out. x, y, width,
+    /// height: where the element is on the surface now, in pixels: while
+    /// full screen, the area it fills; after leaving, its place in the page
+    /// (empty when the page removed it or navigated away). To leave, call
+    /// IKavraBrowser::ExitFullScreen or send Escape (27) or Back (8) with
+    /// KeyDown, which the page then does not see; the page may leave by
+    /// itself (exitFullscreen, removing the element, navigating away). To
+    /// refuse a page's request, call ExitFullScreen from inside this event.
+    /// Called in an event pass after the change, so that whatever the host
+    /// does in answer, closing the browser included, is safe; a change and
+    /// its reversal before that pass are both reported, in order.
+    virtual void OnFullScreenChanged(IKavraBrowser * /* browser */, bool /* fullScreen */,
+        int /* x */, int /* y */, int /* width */, int /* height */)
+    { }
 };
 
 } // namespace KAVRA

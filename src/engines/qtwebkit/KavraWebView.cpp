@@ -8,8 +8,10 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QWebElementCollection>
 #include <QWebFrame>
 #include <QWebPage>
 
@@ -20,6 +22,26 @@ namespace KAVRA {
 namespace {
 
 const QImage::Format SurfaceFormat = QImage::Format_ARGB32_Premultiplied;
+
+// Whether the element's document is still the one its frame shows.
+bool shownInItsFrame(const QWebElement &element)
+{
+    const QWebFrame *frame = element.isNull() ? nullptr : element.webFrame();
+    return frame && frame->documentElement() == element.document();
+}
+
+// Where the element is on the surface when shown in the page: its frames'
+// offsets and scroll positions taken into account.
+QRect surfaceRect(const QWebElement &element)
+{
+    QRect rect = element.geometry();
+    for (QWebFrame *frame = element.webFrame(); frame; frame = frame->parentFrame()) {
+        rect.translate(-frame->scrollPosition());
+        if (frame->parentFrame())
+            rect.translate(frame->geometry().topLeft());
+    }
+    return rect;
+}
 
 // One counter for the paints of every web view together.
 FpsCounter &paintCounter()
@@ -104,8 +126,20 @@ EnginePage *KavraWebView::enginePage()
 void KavraWebView::attach(EnginePageClient *client, QObject *context)
 {
     setClient(client, context);
-    if (WebPage *shown = dynamic_cast<WebPage *>(page()))
+    if (WebPage *shown = dynamic_cast<WebPage *>(page())) {
         shown->setFrameClient(client, context);
+        m_context = context;
+        connect(shown, &QWebPage::fullScreenRequested, context,
+            [this](QWebFullScreenRequest request) { pageFullScreenRequested(request); });
+        // A new document has no full-screen element, whatever the old one had.
+        connect(shown->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, context, [this] {
+            if (!elementFullScreen())
+                return;
+            const QWebElement element = m_fullScreenElement;
+            setFullScreenElement(QWebElement(), false);
+            announceFullScreen(false, element);
+        });
+    }
     watchPage();
 }
 
@@ -115,6 +149,7 @@ void KavraWebView::detach(QObject *context)
     // and the replies it aborts finish while it is half destroyed; nobody
     // may hear that from a view that is going away.
     disconnect(context);
+    m_context = nullptr;
     PageOperations::disconnectPage(page(), context);
     // Its script may go on until the engine's call returns (at the latest at
     // the time limit), and the view may outlive its browser: it asks nobody.
@@ -132,6 +167,108 @@ void KavraWebView::repaintAll()
 void KavraWebView::setFullScreenElement(const KavraPluginWidgetPrivate *plugin, bool copy)
 {
     setFullScreenElement(ElementPlugin::elementOf(plugin), copy);
+}
+
+bool KavraWebView::requestElementFullScreen(int videoIndex)
+{
+    QWebPage *shown = page();
+    if (!shown || !m_client || !m_context || !m_client->acceptsFullScreen())
+        return false;
+    QWebElement element;
+    if (videoIndex < 0) {
+        element = PageOperations::focusedElement(shown);
+    } else {
+        const QWebElementCollection videos
+            = shown->mainFrame()->findAllElements(QStringLiteral("video"));
+        if (videoIndex < videos.count())
+            element = videos.at(videoIndex);
+    }
+    // The engine hands keys to the focused frame's document alone.
+    if (element.isNull() || element.webFrame() != shown->currentFrame())
+        return false;
+    // The page's document armed for it when it was made (WebPage); the
+    // request itself goes as the page's own, from inside a key press.
+    const QString arm
+        = QStringLiteral("var armed = this.ownerDocument.defaultView.__kavraFullScreenOnKey;"
+                         " if (armed) armed(%1); !!armed");
+    if (!element.evaluateJavaScript(arm.arg(QLatin1String("this"))).toBool())
+        return false;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+    // The engine's own handling: the page's policy for a user's key (a new
+    // window) is not the host's request.
+    shown->QWebPage::event(&key);
+    // A key the engine did not hand to the page leaves nothing armed.
+    element.evaluateJavaScript(arm.arg(QLatin1String("null")));
+    return true;
+}
+
+bool KavraWebView::exitElementFullScreen()
+{
+    if (!elementFullScreen())
+        return false;
+    // The page's own exit: it asks back (pageFullScreenRequested) and sees
+    // its change events.
+    QWebElement element = m_fullScreenElement;
+    element.evaluateJavaScript(QStringLiteral("this.ownerDocument.webkitExitFullscreen();"));
+    return true;
+}
+
+void KavraWebView::pageFullScreenRequested(QWebFullScreenRequest request)
+{
+    if (request.toggleOn()) {
+        QWebElement element = request.element();
+        if (element.isNull())
+            return;
+        if (!m_client || !m_context || !m_client->acceptsFullScreen()) {
+            // Refused. Unanswered, the request would stay on the document's
+            // stack of full-screen elements, and its change event would
+            // reach the page with the next request's.
+            element.evaluateJavaScript(
+                QStringLiteral("this.ownerDocument.webkitExitFullscreen();"));
+            return;
+        }
+        request.accept();
+        setFullScreenElement(element, false, true);
+        announceFullScreen(true, element);
+        return;
+    }
+    if (!elementFullScreen())
+        return;
+    // The engine ends the exit, and the page hears of it, once the last copy
+    // of the request is gone: at the end of this call.
+    request.accept();
+    const QWebElement element = m_fullScreenElement;
+    setFullScreenElement(QWebElement(), false);
+    announceFullScreen(false, element);
+}
+
+void KavraWebView::announceFullScreen(bool fullScreen, const QWebElement &element)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, fullScreen, element] {
+            if (!m_client || !m_context)
+                return;
+            QRect rect;
+            if (shownInItsFrame(element)) {
+                layOut();
+                rect = fullScreen ? fullScreenTarget(element.geometry().size())
+                                  : surfaceRect(element);
+            }
+            m_client->fullScreenChanged(fullScreen, rect);
+        },
+        Qt::QueuedConnection);
+}
+
+QRect KavraWebView::fullScreenTarget(const QSize &elementSize) const
+{
+    const QSize surfaceSize = m_surface ? m_surface->size() : viewSize();
+    if (elementSize.isEmpty())
+        return QRect(QPoint(0, 0), surfaceSize);
+    const QSize scaled = elementSize.scaled(surfaceSize, Qt::KeepAspectRatio);
+    return QRect(QPoint((surfaceSize.width() - scaled.width()) / 2,
+                     (surfaceSize.height() - scaled.height()) / 2),
+        scaled);
 }
 
 void KavraWebView::stopWatchingPage()
@@ -171,7 +308,7 @@ QRegion KavraWebView::pendingRegion() const
 
 QImage *KavraWebView::currentImage() const
 {
-    return m_fullScreenElement.isNull() ? m_surface : m_elementImage;
+    return m_fullScreenElement.isNull() || m_scaled ? m_surface : m_elementImage;
 }
 
 void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
@@ -211,13 +348,30 @@ void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
 
     paintCounter().tick();
 
-    const QRect bounds = region.boundingRect();
+    QRect bounds = region.boundingRect();
     QPainter surfacePainter(m_surface);
     surfacePainter.setRenderHints(
         QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     surfacePainter.setClipRect(bounds, Qt::ReplaceClip);
     if (m_fullScreenElement.isNull()) {
         QGraphicsWebView::paint(&surfacePainter, option, widget);
+    } else if (m_scaled) {
+        // Any change of the element changes the whole scaled picture.
+        bounds = m_surface->rect();
+        surfacePainter.setClipping(false);
+        surfacePainter.fillRect(bounds, Qt::black);
+        // The element's renderer is replaced as the page restyles it for
+        // full screen: render() would read the old one after laying out, so
+        // the layout comes first and the geometry after it.
+        layOut();
+        const QRect geometry = m_fullScreenElement.geometry();
+        if (!geometry.isEmpty()) {
+            const QRect target = fullScreenTarget(geometry.size());
+            surfacePainter.translate(target.topLeft());
+            surfacePainter.scale(qreal(target.width()) / geometry.width(),
+                qreal(target.height()) / geometry.height());
+            m_fullScreenElement.render(&surfacePainter);
+        }
     } else {
         if (m_copy)
             surfacePainter.setClipping(false);
@@ -241,9 +395,10 @@ void KavraWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
     Q_EMIT dirty(bounds);
 }
 
-void KavraWebView::setFullScreenElement(const QWebElement &element, bool copy)
+void KavraWebView::setFullScreenElement(const QWebElement &element, bool copy, bool scaled)
 {
-    if (!element.isNull()) {
+    m_scaled = scaled && !element.isNull();
+    if (!element.isNull() && !m_scaled) {
         delete m_elementImage;
         const QRect geometry = element.geometry();
         m_elementImage = new QImage(geometry.right() - geometry.left() + 1,

@@ -9,9 +9,11 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QParallelAnimationGroup>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QRegion>
 #include <QWebElement>
+#include <QWebFullScreenRequest>
 
 class QImage;
 
@@ -49,6 +51,9 @@ public:
     void takeFocus() override { setFocus(Qt::OtherFocusReason); }
     int cursorShape() const override { return int(cursor().shape()); }
     void setFullScreenElement(const KavraPluginWidgetPrivate *plugin, bool copy) override;
+    bool requestElementFullScreen(int videoIndex) override;
+    bool exitElementFullScreen() override;
+    bool elementFullScreen() const override { return m_scaled && !m_fullScreenElement.isNull(); }
 
     void addDirtyRect(const QRect &rect) override;
     // The page's repaint and scroll reports reach the pending region
@@ -67,7 +72,10 @@ public:
     // Whether a surface the item has outgrown is replaced by a larger one at
     // the next paint; otherwise the first paint's surface stays for good.
     void setSurfaceMayGrow(bool mayGrow) override { m_surfaceMayGrow = mayGrow; }
-    void setFullScreenElement(const QWebElement &element, bool copy);
+    // The element alone over the whole surface: with scaled, at the
+    // surface's size (a page's full screen), otherwise in an image of the
+    // element's own size (a plugin's).
+    void setFullScreenElement(const QWebElement &element, bool copy, bool scaled = false);
 
     // The image the host reads: the element image in full-screen mode,
     // otherwise the surface. Null before the first paint that drew.
@@ -94,12 +102,19 @@ private:
     // Asks the render host's view for a pass over the rectangle (item
     // coordinates).
     void requestPass(const QRect &rect);
+    // The page's own requests to enter and leave full screen.
+    void pageFullScreenRequested(QWebFullScreenRequest request);
+    // Tells the client, at a later event pass, where element is now.
+    void announceFullScreen(bool fullScreen, const QWebElement &element);
+    // Where the scaled element goes on a surface of the view's size.
+    QRect fullScreenTarget(const QSize &elementSize) const;
 
     QPropertyAnimation m_firstAnimation;
     QPropertyAnimation m_secondAnimation;
     QParallelAnimationGroup m_animationGroup;
     QWebElement m_fullScreenElement;
     bool m_copy = false;
+    bool m_scaled = false;
     QImage *m_surface = nullptr;
     QImage *m_elementImage = nullptr;
     QRegion m_pendingRegion;
@@ -109,6 +124,8 @@ private:
     bool m_surfaceMayGrow = false;
     quint64 m_paintCount = 0;
     EnginePageClient *m_client = nullptr;
+    // The client's object while the client is attached.
+    QPointer<QObject> m_context;
     QMetaObject::Connection m_repaints;
     QMetaObject::Connection m_scrolls;
     mutable QMutex m_mutex;

@@ -39,6 +39,56 @@ public:
 
 } // namespace
 
+// The engine has full screen under its prefixed names only; pages written
+// for the unprefixed ones get them, and their change and error events.
+// The engine lets a page go full screen only while it handles the user's
+// input: the host's request is made as the page's own, from inside a key
+// press that a listener ahead of all of the page's takes, so that the page
+// sees neither the key nor its default action (KavraWebView arms it).
+const char FullScreenNames[] = R"(
+(function () {
+    var armed = null;
+    window.addEventListener('keydown', function (event) {
+        if (!armed)
+            return;
+        var target = armed;
+        armed = null;
+        event.stopImmediatePropagation();
+        event.preventDefault();
+        target.webkitRequestFullscreen();
+    }, true);
+    Object.defineProperty(window, '__kavraFullScreenOnKey', {
+        value: function (target) { armed = target; } });
+})();
+(function () {
+    var documents = Document.prototype;
+    if ('fullscreenElement' in documents)
+        return;
+    var alias = function (prototype, name, from) {
+        Object.defineProperty(prototype, name, {
+            get: function () { return this[from]; }, configurable: true });
+    };
+    alias(documents, 'fullscreenElement', 'webkitFullscreenElement');
+    alias(documents, 'fullscreenEnabled', 'webkitFullscreenEnabled');
+    var settled = function () { return window.Promise ? Promise.resolve() : undefined; };
+    Element.prototype.requestFullscreen = function () {
+        this.webkitRequestFullscreen();
+        return settled();
+    };
+    documents.exitFullscreen = function () {
+        this.webkitExitFullscreen();
+        return settled();
+    };
+    var forward = function (from, to) {
+        document.addEventListener(from, function (event) {
+            event.target.dispatchEvent(new Event(to, { bubbles: true }));
+        });
+    };
+    forward('webkitfullscreenchange', 'fullscreenchange');
+    forward('webkitfullscreenerror', 'fullscreenerror');
+})();
+)";
+
 const char WebPage::ErrorDocument[]
     = "<html><head><title>Failed loading page</title></head><body></body></html>";
 
@@ -52,11 +102,14 @@ WebPage::WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options)
     // Cleared for each new document of the frame, before its first script.
     connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, [this] {
         m_pointerDrag.guardFrame(mainFrame());
+        addFullScreenNames(mainFrame());
         m_hooks->mainDocumentCreated();
     });
     connect(this, &QWebPage::frameCreated, this, [this](QWebFrame *frame) {
-        connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this,
-            [this, frame] { m_pointerDrag.guardFrame(frame); });
+        connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, [this, frame] {
+            m_pointerDrag.guardFrame(frame);
+            addFullScreenNames(frame);
+        });
     });
 }
 
@@ -267,6 +320,12 @@ void WebPage::watchFrame(QWebFrame *frame, EnginePageClient *client, QObject *co
         });
     connect(frame, &QWebFrame::javaScriptWindowObjectCleared, context,
         [this, frame] { addScriptObject(frame); });
+}
+
+void WebPage::addFullScreenNames(QWebFrame *frame)
+{
+    if (m_options.fullScreenNames)
+        frame->evaluateJavaScript(QLatin1String(FullScreenNames));
 }
 
 void WebPage::setScriptObject(QObject *object, const QString &announcement)

@@ -147,6 +147,7 @@ protected:
 private:
     void watchFrame(QWebFrame *frame, EnginePageClient *client, QObject *context);
     void addScriptObject(QWebFrame *frame);
+    void addFullScreenNames(QWebFrame *frame);
 
     // A data: URL whose body is over the body limit is not loaded; the
     // load fails instead, as one whose body was cut off does.

@@ -32,12 +32,13 @@ const std::vector<HostCall> Calls = { HostCall::Close, HostCall::DestroyDeferred
 // when the page removes its element, and when the page navigates away.
 const std::vector<const char *> Events = { "OnLoadPainted", "OnLoadStatus", "OnSelectPopupShown",
     "OnSelectPopupHidden", "OnSelectPopupHidden navigated", "OnCursorChanged", "OnToolTipChanged",
-    "OnScriptInterrupted", "OnDialogsSuppressed" };
+    "OnScriptInterrupted", "OnDialogsSuppressed", "OnFullScreenChanged" };
 
 // The host input that makes page-events.html cause the event once it has
 // loaded: a click on a list, on the list the page then removes or on the
 // one it then leaves, the pointer over the link or the titled box, a click
-// on the spinning or the flooding button. The load's own events need none.
+// on the spinning, the flooding or the full-screen button. The load's own
+// events need none.
 struct Input
 {
     const char *event;
@@ -45,10 +46,11 @@ struct Input
     int x;
     int y;
 };
-const Input Inputs[] = { { "OnSelectPopupShown", true, 100, 115 },
-    { "OnSelectPopupHidden", true, 100, 165 }, { "OnSelectPopupHidden navigated", true, 100, 315 },
-    { "OnCursorChanged", false, 50, 25 }, { "OnToolTipChanged", false, 250, 25 },
-    { "OnScriptInterrupted", true, 100, 215 }, { "OnDialogsSuppressed", true, 100, 265 } };
+const Input Inputs[]
+    = { { "OnSelectPopupShown", true, 100, 115 }, { "OnSelectPopupHidden", true, 100, 165 },
+          { "OnSelectPopupHidden navigated", true, 100, 315 }, { "OnCursorChanged", false, 50, 25 },
+          { "OnToolTipChanged", false, 250, 25 }, { "OnScriptInterrupted", true, 100, 215 },
+          { "OnDialogsSuppressed", true, 100, 265 }, { "OnFullScreenChanged", true, 100, 365 } };
 
 std::vector<std::function<void()>> inputFor(const QString &event, IKavraBrowser *browser)
 {

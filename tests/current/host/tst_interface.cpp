@@ -47,7 +47,8 @@ void tst_Interface::declarationOrder_data()
                "GetPluginWidgets", "HitTest", "GetHTMLControls", "CreateInspector", "SetConfig",
                "SetConfig", "SetConfig", "GetWidth", "GetHeight", "GetContentsSize",
                "SetEventHandler", "SetSpatialNavigation", "AnswerSelectPopup", "InsertText",
-               "SetCompositionText", "GetSurfaceSize", "SetFocusStyle" };
+               "SetCompositionText", "GetSurfaceSize", "SetFocusStyle",
+               "EnterVideoFullScreen", "ExitFullScreen" };
     QTest::newRow("IKavraBrowserListener")
         << "IKavraBrowserListener.h"
         << QStringList { "~IKavraBrowserListener", "OnLoadStarted", "OnLoadFinished",
@@ -61,7 +62,8 @@ void tst_Interface::declarationOrder_data()
         << "IKavraBrowserEvents.h"
         << QStringList { "~IKavraBrowserEvents", "InterfaceVersion", "OnLoadPainted",
                "OnLoadStatus", "OnSelectPopupShown", "OnSelectPopupHidden", "OnCursorChanged",
-               "OnToolTipChanged", "OnScriptInterrupted", "OnDialogsSuppressed" };
+               "OnToolTipChanged", "OnScriptInterrupted", "OnDialogsSuppressed",
+               "OnFullScreenChanged" };
     QTest::newRow("ITimer") << "ITimer.h"
                             << QStringList { "~ITimer", "SetInterval", "Stop", "Start",
                                    "IsSingleShot" };
@@ -150,6 +152,8 @@ void tst_Interface::everyBrowserPositionWithNeutralInput()
     QCOMPARE(width, 0); // nothing painted under PumpEvents
     QCOMPARE(height, 0);
     browser->SetFocusStyle("#ffcc00", 6, 3, nullptr);
+    QVERIFY(!browser->EnterVideoFullScreen(0)); // no video in the page
+    QVERIFY(!browser->ExitFullScreen());
     browser->SetEventHandler(nullptr);
     browser->Stop();
     browser->Reload();
@@ -171,6 +175,8 @@ void tst_Interface::everyBrowserPositionWithNeutralInput()
     browser->GetSurfaceSize(&width, &height);
     QCOMPARE(width, 0);
     browser->SetFocusStyle(nullptr, 4, 2, ":focus { outline: none }");
+    QVERIFY(!browser->EnterVideoFullScreen(-1));
+    QVERIFY(!browser->ExitFullScreen());
     session.manager().DestroyBrowser(browser, true);
 }
 
@@ -210,6 +216,8 @@ void tst_Interface::badInputDoesNotCrash()
     browser->SetCompositionText(nullptr);
     browser->GetSurfaceSize(nullptr, nullptr);
     browser->SetFocusStyle(nullptr, 0, 0, nullptr);
+    QVERIFY(!browser->EnterVideoFullScreen(-2));
+    QVERIFY(!browser->EnterVideoFullScreen(1 << 30));
     for (int i = 0; i < 20; ++i)
         session.manager().PumpEvents();
     session.manager().DestroyBrowser(browser, false);

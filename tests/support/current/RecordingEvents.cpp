@@ -95,5 +95,13 @@ void RecordingEvents::OnDialogsSuppressed(IKavraBrowser *browser)
     record(browser, "OnDialogsSuppressed", std::string());
 }
 
+void RecordingEvents::OnFullScreenChanged(
+    IKavraBrowser *browser, bool fullScreen, int x, int y, int width, int height)
+{
+    record(browser, "OnFullScreenChanged",
+        std::string(fullScreen ? "1" : "0") + "," + std::to_string(x) + "," + std::to_string(y)
+            + "," + std::to_string(width) + "," + std::to_string(height));
+}
+
 } // namespace Test
 } // namespace KAVRA

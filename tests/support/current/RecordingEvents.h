@@ -41,6 +41,9 @@ public:
     void OnToolTipChanged(IKavraBrowser *browser, const char *text) override;
     void OnScriptInterrupted(IKavraBrowser *browser) override;
     void OnDialogsSuppressed(IKavraBrowser *browser) override;
+    // "OnFullScreenChanged(1,x,y,width,height)"
+    void OnFullScreenChanged(
+        IKavraBrowser *browser, bool fullScreen, int x, int y, int width, int height) override;
 
 private:
     void record(IKavraBrowser *browser, const std::string &name, const std::string &arguments);

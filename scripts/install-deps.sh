@@ -5,7 +5,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-private-dev libqt5webkit5-dev qt5-style-plugins
-          fonts-dejavu-core libqt5gui5 libpng-dev)
+          fonts-dejavu-core libqt5gui5 libpng-dev
+          esbuild node-core-js node-whatwg-fetch node-text-encoding)
 case "${1:-build}" in
     test) packages+=(openssl clang-format abigail-tools doxygen python3 xvfb xauth xdotool pngcheck) ;;
     bench) packages+=(openssl cutycapt wkhtmltopdf chromium time python3 python3-pil) ;;

@@ -93,6 +93,7 @@ public:
     void SetCompositionText(const char *) override { }
     // No surface: 0 x 0 where pointers are given.
     void GetSurfaceSize(int *width, int *height) override;
+    void SetCompatibilityLayer(bool) override { }
 
 private:
     const std::unique_ptr<KAVRA::EngineInspector> m_inspector;

@@ -94,6 +94,7 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
         return;
     }
     m_engine = m_view->enginePage();
+    m_engine->setCompatibilityLayer(true);
     m_loadPaint.setView(m_view->paintView());
     m_view->object()->installEventFilter(this);
     engine->addSelectPopupClient(this);
@@ -612,6 +613,12 @@ void KavraBrowser::SetSpatialNavigation(bool enabled)
 {
     if (m_view)
         m_engine->setSpatialNavigation(enabled);
+}
+
+void KavraBrowser::SetCompatibilityLayer(bool enabled)
+{
+    if (m_view)
+        m_engine->setCompatibilityLayer(enabled);
 }
 
 void KavraBrowser::InsertText(const char *utf8)

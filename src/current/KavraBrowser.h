@@ -119,6 +119,7 @@ public:
     void InsertText(const char *utf8) override;
     void SetCompositionText(const char *utf8) override;
     void GetSurfaceSize(int *width, int *height) override;
+    void SetCompatibilityLayer(bool enabled) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

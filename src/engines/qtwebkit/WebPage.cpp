@@ -2,6 +2,7 @@
 
 #include "core/engine/PageHooks.h"
 #include "core/network/NetworkRequests.h"
+#include "engines/qtwebkit/CompatibilityLayer.h"
 #include "engines/qtwebkit/ElementPlugin.h"
 #include "engines/qtwebkit/FrameAdditions.h"
 #include "engines/qtwebkit/NewWindowCatcher.h"
@@ -52,11 +53,16 @@ WebPage::WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options)
     // Cleared for each new document of the frame, before its first script.
     connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, [this] {
         m_pointerDrag.guardFrame(mainFrame());
+        if (m_compatibilityLayer)
+            CompatibilityLayer::install(mainFrame());
         m_hooks->mainDocumentCreated();
     });
     connect(this, &QWebPage::frameCreated, this, [this](QWebFrame *frame) {
-        connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this,
-            [this, frame] { m_pointerDrag.guardFrame(frame); });
+        connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, [this, frame] {
+            m_pointerDrag.guardFrame(frame);
+            if (m_compatibilityLayer)
+                CompatibilityLayer::install(frame);
+        });
     });
 }
 
@@ -484,6 +490,11 @@ void WebPage::renderViewport(QPainter *painter)
 void WebPage::setSpatialNavigation(bool enabled)
 {
     settings()->setAttribute(QWebSettings::SpatialNavigationEnabled, enabled);
+}
+
+void WebPage::setCompatibilityLayer(bool enabled)
+{
+    m_compatibilityLayer = enabled;
 }
 
 KavraHTMLControlPrivate *WebPage::hitTest(const QPoint &point)

@@ -47,7 +47,7 @@ void tst_Interface::declarationOrder_data()
                "GetPluginWidgets", "HitTest", "GetHTMLControls", "CreateInspector", "SetConfig",
                "SetConfig", "SetConfig", "GetWidth", "GetHeight", "GetContentsSize",
                "SetEventHandler", "SetSpatialNavigation", "AnswerSelectPopup", "InsertText",
-               "SetCompositionText", "GetSurfaceSize" };
+               "SetCompositionText", "GetSurfaceSize", "SetCompatibilityLayer" };
     QTest::newRow("IKavraBrowserListener")
         << "IKavraBrowserListener.h"
         << QStringList { "~IKavraBrowserListener", "OnLoadStarted", "OnLoadFinished",
@@ -149,6 +149,8 @@ void tst_Interface::everyBrowserPositionWithNeutralInput()
     browser->GetSurfaceSize(&width, &height);
     QCOMPARE(width, 0); // nothing painted under PumpEvents
     QCOMPARE(height, 0);
+    browser->SetCompatibilityLayer(false);
+    browser->SetCompatibilityLayer(true);
     browser->SetEventHandler(nullptr);
     browser->Stop();
     browser->Reload();
@@ -169,6 +171,7 @@ void tst_Interface::everyBrowserPositionWithNeutralInput()
     width = height = -1;
     browser->GetSurfaceSize(&width, &height);
     QCOMPARE(width, 0);
+    browser->SetCompatibilityLayer(false);
     session.manager().DestroyBrowser(browser, true);
 }
 

@@ -1,0 +1,26 @@
+// The compatibility layer every frame of a current-library page runs at
+// document start, before the page's own scripts. Each part installs itself
+// only where the engine lacks the feature: core-js and whatwg-fetch test for
+// it themselves, and so do the library's own parts. text-encoding is not
+// bundled here but runs as the plain script it is (see CMakeLists.txt).
+// Order matters: fetch looks for URLSearchParams and Promise when it loads.
+import 'core-js/modules/es.global-this.js';
+import 'core-js/modules/es.object.values.js';
+import 'core-js/modules/es.object.entries.js';
+import 'core-js/modules/es.object.from-entries.js';
+import 'core-js/modules/es.array.flat.js';
+import 'core-js/modules/es.array.flat-map.js';
+import 'core-js/modules/es.array.unscopables.flat.js';
+import 'core-js/modules/es.array.unscopables.flat-map.js';
+import 'core-js/modules/es.string.pad-start.js';
+import 'core-js/modules/es.string.pad-end.js';
+// The engine's promises report no rejection that nobody handles; core-js's
+// constructor, which replaces them for that alone, fires unhandledrejection.
+import 'core-js/modules/es.promise.js';
+import 'core-js/modules/es.promise.finally.js';
+import 'core-js/modules/es.promise.all-settled.js';
+import 'core-js/modules/web.url-search-params.js';
+import 'whatwg-fetch';
+import './key-names.js';
+import './media-play.js';
+import './intersection-observer.js';

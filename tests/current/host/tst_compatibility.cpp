@@ -53,6 +53,8 @@ private Q_SLOTS:
     void keysHaveNames();
     void fetchIsARequestOfThePage();
     void fetchFailsOnACertificateError();
+    void frameworksMoveTheFocus_data();
+    void frameworksMoveTheFocus();
 
 private:
     TestServer m_server;
@@ -307,6 +309,61 @@ void tst_Compatibility::fetchFailsOnACertificateError()
     QVERIFY2(titleBecomes(session, browser, "answer 42, TypeError"), browser->GetTitle().c_str());
     QCOMPARE(m_tlsServer.requests().size(), 0);
     QVERIFY(listener.has("OnRequestError()"));
+}
+
+void tst_Compatibility::frameworksMoveTheFocus_data()
+{
+    // The app, built for an ES2015 target as it would ship.
+    QTest::addColumn<QString>("app");
+
+    QTest::newRow("norigin spatial navigation with React") << "norigin-react.js";
+    QTest::newRow("Enact Spotlight") << "enact-spotlight.js";
+    QTest::newRow("js-spatial-navigation") << "js-spatial-navigation.js";
+}
+
+void tst_Compatibility::frameworksMoveTheFocus()
+{
+    QFETCH(QString, app);
+
+    QFile bundle(QStringLiteral(KAVRA_FRAMEWORK_APPS "/") + app);
+    QVERIFY2(bundle.open(QIODevice::ReadOnly), qPrintable(bundle.fileName()));
+    HttpResponse script = HttpResponse::html(bundle.readAll());
+    script.contentType = "application/javascript";
+    m_server.route("/compat/app.js", script);
+    // Four items in two rows: a b / c d.
+    m_server.route("/compat/app.html",
+        HttpResponse::html("<!DOCTYPE html><html><head><style>"
+                           ".item { display: inline-block; width: 100px; height: 60px;"
+                           " margin: 10px; background: #ccc; }"
+                           "</style></head><body><div id=\"root\"></div>"
+                           "<script src=\"app.js\"></script></body></html>"));
+    RecordingListener listener;
+    HostSession session;
+    IKavraBrowser *browser = session.createBrowser();
+    browser->AddListener(&listener);
+    QVERIFY(loadAndWait(session, browser, str(m_server.url("/compat/app.html"))));
+    browser->Focus();
+    QVERIFY2(titleBecomes(session, browser, "focus a"), browser->GetTitle().c_str());
+
+    const struct
+    {
+        int hostCode;
+        const char *focus;
+    } moves[] = { { 275, "focus b" }, { 274, "focus d" }, { 276, "focus c" }, { 273, "focus a" } };
+    for (const auto &move : moves) {
+        browser->KeyDown(move.hostCode, 0);
+        browser->KeyUp(move.hostCode, 0);
+        QVERIFY2(titleBecomes(session, browser, move.focus),
+            qPrintable(QStringLiteral("after host key %1: %2")
+                           .arg(move.hostCode)
+                           .arg(QString::fromStdString(browser->GetTitle()))));
+    }
+    // The page's scripts raised nothing on the way (js-spatial-navigation
+    // logs each key code).
+    for (const std::string &call : listener.calls) {
+        if (call.find("OnJavaScriptConsoleMessage") == 0)
+            QVERIFY2(call.find("Error") == std::string::npos, call.c_str());
+    }
 }
 
 KAVRA_HOST_TEST_MAIN(tst_Compatibility)

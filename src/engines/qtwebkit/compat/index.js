@@ -20,6 +20,10 @@ import 'core-js/modules/es.promise.js';
 import 'core-js/modules/es.promise.finally.js';
 import 'core-js/modules/es.promise.all-settled.js';
 import 'core-js/modules/web.url-search-params.js';
+// NodeList and the other collections as iterables (spread, for-of,
+// Array.from) and NodeList.forEach, which the engine lacks and Enact spreads.
+import 'core-js/modules/web.dom-collections.iterator.js';
+import 'core-js/modules/web.dom-collections.for-each.js';
 import 'whatwg-fetch';
 import './key-names.js';
 import './media-play.js';

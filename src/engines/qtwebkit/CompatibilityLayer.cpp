@@ -12,14 +12,10 @@ namespace {
 const QString &bundle()
 {
     static const QString text = [] {
-        QByteArray scripts;
-        for (const char *name : { ":/kavra/compatibility.js", ":/kavra/text-encoding.js" }) {
-            QFile file { QString::fromLatin1(name) };
-            if (!file.open(QIODevice::ReadOnly))
-                qFatal("kavra: %s is not in the library", name);
-            scripts += file.readAll() + ";\n";
-        }
-        return QString::fromUtf8(scripts);
+        QFile file(QStringLiteral(":/kavra/compatibility.js"));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("kavra: the compatibility scripts are not in the library");
+        return QString::fromUtf8(file.readAll());
     }();
     return text;
 }

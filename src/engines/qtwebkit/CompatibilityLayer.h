@@ -5,8 +5,8 @@ class QWebFrame;
 
 namespace KAVRA {
 
-// The scripts (compat/, bundled with Debian's core-js and whatwg-fetch, and
-// Debian's text-encoding, when the library is built) that give a document what pages
+// The scripts (compat/, bundled with Debian's core-js, whatwg-fetch and
+// text-encoding when the library is built) that give a document what pages
 // built for today's browsers expect of the engine. A frame runs them when
 // its window object is cleared: the document has begun, none of its own
 // scripts has run.

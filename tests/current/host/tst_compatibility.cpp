@@ -152,6 +152,22 @@ void tst_Compatibility::pageScriptsFindTheLayer_data()
         "  function (e) { document.title = 'rejected ' + e.name; });"
         "};") << QByteArray("<video id=\"v\" src=\"/compat/missing.webm\"></video>")
                                           << QByteArray("rejected NotSupportedError");
+    QTest::newRow("NodeList iterable, forEach")
+        << QByteArray("window.onload = function () {"
+                      " var n = 0, m = 0;"
+                      " for (var p of document.querySelectorAll('p')) ++n;"
+                      " document.querySelectorAll('p').forEach(function () { ++m; });"
+                      " document.title = n + '|' + m;"
+                      "};")
+        << QByteArray("<p></p><p></p><p></p>") << QByteArray("3|3");
+    // The layer stands in for what it gives until a script reaches it: a
+    // feature test finds it without running it, and a page's own
+    // replacement, set before or after, is what the page then sees.
+    QTest::newRow("page's own replacement")
+        << QByteArray("var found = 'fetch' in window && 'values' in Object;"
+                      "window.fetch = function mine() {};"
+                      "document.title = found + '|' + fetch.name + '|' + typeof Object.values;")
+        << QByteArray() << QByteArray("true|mine|function");
     // A frame's documents get the layer as the main frame's do.
     QTest::newRow("subframe") << QByteArray(
         "window.onload = function () {"
@@ -185,8 +201,12 @@ void tst_Compatibility::switchedOffPerBrowser_data()
     QTest::newRow("Object.values") << QByteArray("typeof Object.values") << QByteArray("function");
     QTest::newRow("globalThis") << QByteArray("typeof globalThis") << QByteArray("object");
     QTest::newRow("Array flat") << QByteArray("typeof [].flat") << QByteArray("function");
+    QTest::newRow("String padStart") << QByteArray("typeof ''.padStart") << QByteArray("function");
     QTest::newRow("Promise finally")
         << QByteArray("typeof Promise.prototype.finally") << QByteArray("function");
+    QTest::newRow("NodeList iterable")
+        << QByteArray("typeof NodeList.prototype[Symbol.iterator]") << QByteArray("function");
+
     QTest::newRow("URLSearchParams")
         << QByteArray("typeof URLSearchParams") << QByteArray("function");
     QTest::newRow("TextEncoder") << QByteArray("typeof TextEncoder") << QByteArray("function");

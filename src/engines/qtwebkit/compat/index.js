@@ -1,30 +1,73 @@
 // The compatibility layer every frame of a current-library page runs at
-// document start, before the page's own scripts. Each part installs itself
-// only where the engine lacks the feature: core-js and whatwg-fetch test for
-// it themselves, and so do the library's own parts. text-encoding is not
-// bundled here but runs as the plain script it is (see CMakeLists.txt).
-// Order matters: fetch looks for URLSearchParams and Promise when it loads.
-import 'core-js/modules/es.global-this.js';
-import 'core-js/modules/es.object.values.js';
-import 'core-js/modules/es.object.entries.js';
-import 'core-js/modules/es.object.from-entries.js';
-import 'core-js/modules/es.array.flat.js';
-import 'core-js/modules/es.array.flat-map.js';
-import 'core-js/modules/es.array.unscopables.flat.js';
-import 'core-js/modules/es.array.unscopables.flat-map.js';
-import 'core-js/modules/es.string.pad-start.js';
-import 'core-js/modules/es.string.pad-end.js';
-// The engine's promises report no rejection that nobody handles; core-js's
-// constructor, which replaces them for that alone, fires unhandledrejection.
-import 'core-js/modules/es.promise.js';
-import 'core-js/modules/es.promise.finally.js';
-import 'core-js/modules/es.promise.all-settled.js';
-import 'core-js/modules/web.url-search-params.js';
-// NodeList and the other collections as iterables (spread, for-of,
-// Array.from) and NodeList.forEach, which the engine lacks and Enact spreads.
-import 'core-js/modules/web.dom-collections.iterator.js';
-import 'core-js/modules/web.dom-collections.for-each.js';
-import 'whatwg-fetch';
+// document start, before the page's own scripts. Running all of it there
+// would cost about ten milliseconds a document (core-js alone is most of it),
+// so the start installs only what is small, and in place of each other
+// feature the engine lacks a property that, when a script first reaches
+// any of them, puts the engine's own properties back and runs the rest
+// (lazy.js and Debian's text-encoding, carried here as text). A feature
+// test such as `'fetch' in window` sees the feature without running it.
+import lazyParts from 'kavra-compat-lazy.txt';
+import textEncoding from 'kavra-text-encoding.txt';
 import './key-names.js';
 import './media-play.js';
-import './intersection-observer.js';
+
+(function () {
+    var stubs = [];
+    var loaded = false;
+
+    function load() {
+        if (loaded)
+            return;
+        loaded = true;
+        stubs.forEach(function (stub) {
+            if (stub.original)
+                Object.defineProperty(stub.owner, stub.name, stub.original);
+            else
+                delete stub.owner[stub.name];
+        });
+        // Indirect eval: the parts run in the global scope, as scripts.
+        var run = eval;
+        run(lazyParts);
+        run(textEncoding);
+    }
+
+    // replace: the engine has the feature but the layer replaces it
+    // (Promise, for unhandledrejection).
+    function stub(owner, name, replace) {
+        if (!owner)
+            return;
+        var original = Object.getOwnPropertyDescriptor(owner, name);
+        if (original && !replace)
+            return;
+        stubs.push({ owner: owner, name: name, original: original });
+        Object.defineProperty(owner, name, {
+            configurable: true,
+            enumerable: original ? original.enumerable : false,
+            get: function () {
+                load();
+                return this[name];
+            },
+            set: function (value) {
+                load();
+                Object.defineProperty(this, name,
+                    { configurable: true, enumerable: true, writable: true, value: value });
+            }
+        });
+    }
+
+    ['globalThis', 'URLSearchParams', 'TextEncoder', 'TextDecoder', 'fetch', 'Headers',
+        'Request', 'Response', 'IntersectionObserver'].forEach(function (name) {
+        stub(window, name);
+    });
+    stub(window, 'Promise', !window.PromiseRejectionEvent);
+    ['values', 'entries', 'fromEntries'].forEach(function (name) { stub(Object, name); });
+    stub(Array.prototype, 'flat');
+    stub(Array.prototype, 'flatMap');
+    stub(String.prototype, 'padStart');
+    stub(String.prototype, 'padEnd');
+    if (typeof NodeList !== 'undefined') {
+        stub(NodeList.prototype, 'forEach');
+        if (typeof Symbol !== 'undefined' && Symbol.iterator)
+            stub(NodeList.prototype, Symbol.iterator);
+    }
+})();

@@ -415,7 +415,8 @@ public:
     /// allSettled, unhandledrejection events, URLSearchParams, TextEncoder
     /// and TextDecoder for UTF-8 and UTF-16, fetch, IntersectionObserver,
     /// KeyboardEvent key and code, and a promise from media play()). Each
-    /// part is installed only where the engine lacks the feature; fetch goes
+    /// part is installed only where the engine lacks the feature, the larger
+    /// ones the first time a script of the document reaches one; fetch goes
     /// through the page's XMLHttpRequest, so its requests reach the
     /// listeners (OnCreatingRequest) and fail on certificate errors as any
     /// other request does. Syntax the engine does not parse (async

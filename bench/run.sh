@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the page benchmarks and prints one table: page to PNG against cutycapt,
 # wkhtmltoimage and headless Chromium (every PNG timed is checked), load to
-# OnLoadPainted, cost of a small change, frames delivered, memory per browser
-# and idle cost, with the core count and the date.
+# OnLoadPainted, cost of a small change, frames delivered, memory per browser,
+# idle cost and the compatibility layer's cost per document start, with the
+# core count and the date.
 # Usage: bench/run.sh [REPETITIONS]   (default 5; about 4 minutes in all)
 # Not part of the test suite or CI: the machines are shared and noisy.
 set -euo pipefail
@@ -91,7 +92,7 @@ run_timed() {
     cpu_ms=$(awk '{ printf "%d", ($1 + $2) * 1000 }' "$work/cpu")
 }
 
-echo "1/6 page to PNG: reference captures" >&2
+echo "1/7 page to PNG: reference captures" >&2
 for page in "${pages[@]}"; do
     for tool in "${tools[@]}"; do
         reference="$work/reference-$tool-$page.png"
@@ -106,7 +107,7 @@ for page in "${pages[@]}"; do
     done
 done
 
-echo "1/6 page to PNG ($repetitions repetitions)" >&2
+echo "1/7 page to PNG ($repetitions repetitions)" >&2
 for _ in $(seq "$repetitions"); do
     for page in "${pages[@]}"; do
         for tool in "${tools[@]}"; do
@@ -133,15 +134,17 @@ figure() {
         | awk '$1 == "result" { print $2, $3 }' >>"$results" \
         || { echo "bench: failed: $*" >&2; tail -n 20 "$work/figure.log" >&2; exit 1; }
 }
-echo "2/6 load to OnLoadPainted" >&2
+echo "2/7 load to OnLoadPainted" >&2
 figure load
-echo "3/6 cost of a small change" >&2
+echo "3/7 cost of a small change" >&2
 figure change
-echo "4/6 frames delivered" >&2
+echo "4/7 frames delivered" >&2
 figure frames
-echo "5/6 memory per browser ($repetitions repetitions)" >&2
+echo "5/7 memory per browser ($repetitions repetitions)" >&2
 for _ in $(seq "$repetitions"); do figure memory; done
-echo "6/6 idle cost" >&2
+echo "6/7 idle cost" >&2
 figure idle
+echo "7/7 compatibility layer per document start ($repetitions repetitions)" >&2
+for _ in $(seq "$repetitions"); do figure compat; done
 
 "$python" "$root/bench/pages/table.py" "$results"

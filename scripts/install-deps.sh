@@ -5,9 +5,14 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-private-dev libqt5webkit5-dev qt5-style-plugins
-          fonts-dejavu-core libqt5gui5 libpng-dev)
+          fonts-dejavu-core libqt5gui5 libpng-dev
+          esbuild node-core-js node-whatwg-fetch node-text-encoding)
 case "${1:-build}" in
-    test) packages+=(openssl clang-format abigail-tools doxygen python3 xvfb xauth xdotool pngcheck) ;;
+    # The television frameworks' apps of tst_compatibility are built over
+    # Debian's React and the helpers the frameworks take.
+    test) packages+=(openssl clang-format abigail-tools doxygen python3 xvfb xauth xdotool pngcheck
+                     node-react node-react-dom node-lodash node-classnames node-prop-types
+                     node-ramda node-warning node-invariant) ;;
     bench) packages+=(openssl cutycapt wkhtmltopdf chromium time python3 python3-pil) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac

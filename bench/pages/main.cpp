@@ -1,6 +1,6 @@
 // kavra-bench-pages: the in-process figures of the page benchmarks.
 //
-//   kavra-bench-pages load|change|frames|memory|idle BASE_URL
+//   kavra-bench-pages load|change|frames|memory|idle|compat BASE_URL
 //   kavra-bench-pages change BASE_URL small|full [CHANGES]   (one mode, for profiling)
 //
 // BASE_URL is the loopback server that serves bench/data (ending in "/").
@@ -8,6 +8,7 @@
 // table from them. Exit status: 0 measured, 1 a load failed, 2 timed out,
 // 3 bad arguments.
 #include "ChangeScenario.h"
+#include "CompatibilityScenario.h"
 #include "FramesScenario.h"
 #include "IdleScenario.h"
 #include "LoadScenario.h"
@@ -23,7 +24,7 @@
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s load|change|frames|memory|idle BASE_URL\n", argv[0]);
+        std::fprintf(stderr, "usage: %s load|change|frames|memory|idle|compat BASE_URL\n", argv[0]);
         return 3;
     }
     const std::string figure = argv[1];
@@ -50,6 +51,8 @@ int main(int argc, char **argv)
         scenario = std::make_unique<MemoryScenario>(manager, base);
     else if (figure == "idle")
         scenario = std::make_unique<IdleScenario>(manager, base, 5000);
+    else if (figure == "compat")
+        scenario = std::make_unique<CompatibilityScenario>(manager, base, 20);
     if (!scenario) {
         std::fprintf(stderr, "unknown figure: %s\n", figure.c_str());
         manager.Shutdown(true);

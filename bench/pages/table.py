@@ -135,6 +135,15 @@ def main():
     row("  CPU time per second", f"{idle_cpu:.1f} ms/s", "", "", "<= 5 ms/s",
         not math.isnan(idle_cpu) and idle_cpu <= 5)
 
+    install = med("compat.start.layer_ms")
+    row("7 compatibility layer per document start", f"{install:.3f} ms",
+        f"without {med('compat.start.without_ms'):.3f} ms, "
+        f"with {med('compat.start.with_ms'):.3f} ms", "", "<= 2 ms",
+        not math.isnan(install) and install <= 2)
+    row("  same, a feature of it used", f"{med('compat.first_use.layer_ms'):.3f} ms",
+        f"without {med('compat.first_use.without_ms'):.3f} ms, "
+        f"with {med('compat.first_use.with_ms'):.3f} ms")
+
     headers = ("Figure", "Kavra", "Reference", "Ratio", "Target", "")
     widths = [max(len(str(r[i])) for r in rows + [headers]) for i in range(len(headers))]
     for line in [headers] + rows:

@@ -96,6 +96,7 @@ public:
     void SetFocusStyle(const char *, int, int, const char *) override { }
     bool EnterVideoFullScreen(int) override { return false; }
     bool ExitFullScreen() override { return false; }
+    void SetCompatibilityLayer(bool) override { }
 
 private:
     const std::unique_ptr<KAVRA::EngineInspector> m_inspector;

@@ -103,6 +103,7 @@ KavraBrowser::KavraBrowser(QNetworkAccessManager *networkAccessManager, QObject 
     }
     m_engine = m_view->enginePage();
     m_engine->setUserStyleSheet(m_focusRing.styleSheet());
+    m_engine->setCompatibilityLayer(true);
     m_loadPaint.setView(m_view->paintView());
     m_view->object()->installEventFilter(this);
     engine->addSelectPopupClient(this);
@@ -659,6 +660,12 @@ void KavraBrowser::SetFocusStyle(const char *color, int width, int offset, const
 {
     if (m_view && m_focusRing.set(color, width, offset, styleSheet, "SetFocusStyle"))
         m_engine->setUserStyleSheet(m_focusRing.styleSheet());
+}
+
+void KavraBrowser::SetCompatibilityLayer(bool enabled)
+{
+    if (m_view)
+        m_engine->setCompatibilityLayer(enabled);
 }
 
 void KavraBrowser::InsertText(const char *utf8)

@@ -123,6 +123,7 @@ public:
     void SetFocusStyle(const char *color, int width, int offset, const char *styleSheet) override;
     bool EnterVideoFullScreen(int index) override;
     bool ExitFullScreen() override;
+    void SetCompatibilityLayer(bool enabled) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

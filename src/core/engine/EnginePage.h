@@ -145,6 +145,9 @@ public:
     virtual QSize viewportSize() const = 0;
     virtual QSize contentsSize() const = 0;
     virtual void setSpatialNavigation(bool enabled) = 0;
+    // Whether every frame's next documents get the engine's compatibility
+    // scripts at their start, before their own scripts. Off until set.
+    virtual void setCompatibilityLayer(bool enabled) = 0;
     // Draws what the view shows now, at its size, from its top-left corner.
     virtual void renderViewport(QPainter *painter) = 0;
 

@@ -457,6 +457,22 @@ public:
     /// fullscreenchange and the handler hears OnFullScreenChanged. False
     /// when no element of the page is full screen.
     virtual bool ExitFullScreen() = 0;
+    /// The compatibility layer: scripts that give every frame's documents,
+    /// at their start and before the page's own scripts, what the engine
+    /// lacks and pages built for today's browsers read (Object.values and
+    /// entries, globalThis, Array flat, String padding, Promise finally and
+    /// allSettled, unhandledrejection events, URLSearchParams, TextEncoder
+    /// and TextDecoder for UTF-8 and UTF-16, fetch, IntersectionObserver,
+    /// KeyboardEvent key and code, and a promise from media play()). Each
+    /// part is installed only where the engine lacks the feature, the larger
+    /// ones the first time a script of the document reaches one; fetch goes
+    /// through the page's XMLHttpRequest, so its requests reach the
+    /// listeners (OnCreatingRequest) and fail on certificate errors as any
+    /// other request does. Syntax the engine does not parse (async
+    /// functions, optional chaining, object spread) is not added. On by
+    /// default; a change applies from each frame's next document on (a
+    /// document already loaded keeps what it has). Ignored after Close.
+    virtual void SetCompatibilityLayer(bool enabled) = 0;
 };
 
 } // namespace KAVRA

@@ -2,6 +2,7 @@
 
 #include "core/engine/PageHooks.h"
 #include "core/network/NetworkRequests.h"
+#include "engines/qtwebkit/CompatibilityLayer.h"
 #include "engines/qtwebkit/ElementPlugin.h"
 #include "engines/qtwebkit/FrameAdditions.h"
 #include "engines/qtwebkit/NewWindowCatcher.h"
@@ -103,12 +104,16 @@ WebPage::WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options)
     connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, [this] {
         m_pointerDrag.guardFrame(mainFrame());
         addFullScreenNames(mainFrame());
+        if (m_compatibilityLayer)
+            CompatibilityLayer::install(mainFrame());
         m_hooks->mainDocumentCreated();
     });
     connect(this, &QWebPage::frameCreated, this, [this](QWebFrame *frame) {
         connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, [this, frame] {
             m_pointerDrag.guardFrame(frame);
             addFullScreenNames(frame);
+            if (m_compatibilityLayer)
+                CompatibilityLayer::install(frame);
         });
     });
 }
@@ -553,6 +558,11 @@ void WebPage::setUserStyleSheet(const QString &css)
 void WebPage::setSpatialNavigation(bool enabled)
 {
     settings()->setAttribute(QWebSettings::SpatialNavigationEnabled, enabled);
+}
+
+void WebPage::setCompatibilityLayer(bool enabled)
+{
+    m_compatibilityLayer = enabled;
 }
 
 KavraHTMLControlPrivate *WebPage::hitTest(const QPoint &point)

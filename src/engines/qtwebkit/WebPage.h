@@ -84,6 +84,7 @@ public:
     QSize viewportSize() const override { return QWebPage::viewportSize(); }
     QSize contentsSize() const override;
     void setSpatialNavigation(bool enabled) override;
+    void setCompatibilityLayer(bool enabled) override;
     void renderViewport(QPainter *painter) override;
     KavraHTMLControlPrivate *hitTest(const QPoint &point) override;
     QVector<KavraHTMLControlPrivate *> controlsByTag(const QString &tag) override;
@@ -162,6 +163,7 @@ private:
     QString m_scriptAnnouncement;
     QUrl m_mainFrameRequestUrl;
     PointerDrag m_pointerDrag;
+    bool m_compatibilityLayer = false;
     // A user's press allows one new window, whatever the script it runs
     // asks for; the catcher of that window, while it lives.
     bool m_windowGranted = false;

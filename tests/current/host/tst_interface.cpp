@@ -47,8 +47,8 @@ void tst_Interface::declarationOrder_data()
                "GetPluginWidgets", "HitTest", "GetHTMLControls", "CreateInspector", "SetConfig",
                "SetConfig", "SetConfig", "GetWidth", "GetHeight", "GetContentsSize",
                "SetEventHandler", "SetSpatialNavigation", "AnswerSelectPopup", "InsertText",
-               "SetCompositionText", "GetSurfaceSize", "SetFocusStyle",
-               "EnterVideoFullScreen", "ExitFullScreen" };
+               "SetCompositionText", "GetSurfaceSize", "SetFocusStyle", "EnterVideoFullScreen",
+               "ExitFullScreen", "SetCompatibilityLayer" };
     QTest::newRow("IKavraBrowserListener")
         << "IKavraBrowserListener.h"
         << QStringList { "~IKavraBrowserListener", "OnLoadStarted", "OnLoadFinished",
@@ -154,6 +154,8 @@ void tst_Interface::everyBrowserPositionWithNeutralInput()
     browser->SetFocusStyle("#ffcc00", 6, 3, nullptr);
     QVERIFY(!browser->EnterVideoFullScreen(0)); // no video in the page
     QVERIFY(!browser->ExitFullScreen());
+    browser->SetCompatibilityLayer(false);
+    browser->SetCompatibilityLayer(true);
     browser->SetEventHandler(nullptr);
     browser->Stop();
     browser->Reload();
@@ -177,6 +179,7 @@ void tst_Interface::everyBrowserPositionWithNeutralInput()
     browser->SetFocusStyle(nullptr, 4, 2, ":focus { outline: none }");
     QVERIFY(!browser->EnterVideoFullScreen(-1));
     QVERIFY(!browser->ExitFullScreen());
+    browser->SetCompatibilityLayer(false);
     session.manager().DestroyBrowser(browser, true);
 }
 

@@ -4,6 +4,7 @@
 #include "core/network/NetworkRequests.h"
 #include "engines/qtwebkit/ElementPlugin.h"
 #include "engines/qtwebkit/FrameAdditions.h"
+#include "engines/qtwebkit/MediaSupport.h"
 #include "engines/qtwebkit/NewWindowCatcher.h"
 #include "engines/qtwebkit/PageInspector.h"
 #include "engines/qtwebkit/PageOperations.h"
@@ -49,14 +50,19 @@ WebPage::WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options)
 {
     setPluginFactory(new PluginDetector(this));
     ScriptWatchdog::addPage(this);
+    // The legacy library starts no engine: its first page does.
+    MediaSupport::start();
     // Cleared for each new document of the frame, before its first script.
     connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, [this] {
         m_pointerDrag.guardFrame(mainFrame());
+        MediaSupport::guardFrame(mainFrame());
         m_hooks->mainDocumentCreated();
     });
     connect(this, &QWebPage::frameCreated, this, [this](QWebFrame *frame) {
-        connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this,
-            [this, frame] { m_pointerDrag.guardFrame(frame); });
+        connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, [this, frame] {
+            m_pointerDrag.guardFrame(frame);
+            MediaSupport::guardFrame(frame);
+        });
     });
 }
 

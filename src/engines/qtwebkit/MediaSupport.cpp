@@ -1,0 +1,115 @@
+#include "engines/qtwebkit/MediaSupport.h"
+
+#include <QByteArray>
+#include <QWebFrame>
+#include <QtGlobal>
+
+#include <gst/gst.h>
+
+#include <mutex>
+#include <thread>
+
+namespace KAVRA {
+
+namespace {
+
+// GStreamer 1.22's adaptive demuxers, old and new (the new ones want a
+// streams-aware pipeline, which the engine's is not).
+const char *const AdaptiveDemuxers[]
+    = { "hlsdemux", "hlsdemux2", "dashdemux", "dashdemux2", "mssdemux", "mssdemux2" };
+
+// The plugins a page's first clip needs: loaded with the registry, off the
+// main thread, rather than by the first pipeline on it. Those not installed
+// are passed over.
+const char *const PlaybackPlugins[] = { "coreelements", "typefindfunctions", "playback", "app",
+    "autodetect", "videoconvertscale", "audioconvert", "audioresample", "volume", "matroska",
+    "isomp4", "ogg", "vpx", "theora", "vorbis", "opus", "libav" };
+
+// Kept for the process's life: its end waits for a scan still under way
+// rather than unloading GStreamer from under it.
+struct RegistryWarmer
+{
+    std::thread thread;
+    ~RegistryWarmer()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+RegistryWarmer s_warmer;
+
+void keepAdaptiveDemuxersOut()
+{
+    GstRegistry *registry = gst_registry_get();
+    for (const char *name : AdaptiveDemuxers) {
+        if (GstPluginFeature *feature = gst_registry_lookup_feature(registry, name)) {
+            gst_plugin_feature_set_rank(feature, GST_RANK_NONE);
+            gst_object_unref(feature);
+        }
+    }
+}
+
+void warmRegistry(bool startedBefore)
+{
+    GError *error = nullptr;
+    if (!gst_init_check(nullptr, nullptr, &error)) {
+        qWarning(
+            "KAVRA: media framework not started: %s", error ? error->message : "no reason given");
+        g_clear_error(&error);
+        return;
+    }
+    // GStreamer read the variable set below unless the host had started it
+    // before.
+    if (startedBefore)
+        keepAdaptiveDemuxersOut();
+    for (const char *name : PlaybackPlugins) {
+        if (GstPlugin *plugin = gst_plugin_load_by_name(name))
+            gst_object_unref(plugin);
+    }
+}
+
+// The types canPlayType answers "" for, whatever their parameters.
+const char GuardScript[] = R"(
+(function () {
+    var proto = window.HTMLMediaElement && HTMLMediaElement.prototype;
+    if (!proto || !proto.canPlayType)
+        return;
+    var engineAnswer = proto.canPlayType;
+    var adaptive = /^\s*(application\/(vnd\.apple\.mpegurl|x-mpegurl|dash\+xml|vnd\.ms-sstr\+xml)|audio\/(mpegurl|x-mpegurl))\s*(;|$)/i;
+    Object.defineProperty(proto, 'canPlayType', {
+        value: function canPlayType(type) {
+            return adaptive.test(String(type)) ? '' : engineAnswer.apply(this, arguments);
+        },
+        writable: true, configurable: true, enumerable: true
+    });
+})();
+)";
+
+} // namespace
+
+void MediaSupport::start()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Read by GStreamer's initialisation, whoever calls it first: the
+        // engine's first pipeline never sees the demuxers. A host's own
+        // setting of the variable comes last and wins.
+        QByteArray ranks;
+        for (const char *name : AdaptiveDemuxers)
+            ranks += QByteArray(name) + ":NONE,";
+        ranks += qgetenv("GST_PLUGIN_FEATURE_RANK");
+        if (ranks.endsWith(','))
+            ranks.chop(1);
+        const bool startedBefore = gst_is_initialized();
+        qputenv("GST_PLUGIN_FEATURE_RANK", ranks);
+        s_warmer.thread = std::thread(warmRegistry, startedBefore);
+    });
+}
+
+void MediaSupport::guardFrame(QWebFrame *frame)
+{
+    frame->evaluateJavaScript(QString::fromLatin1(GuardScript));
+}
+
+} // namespace KAVRA

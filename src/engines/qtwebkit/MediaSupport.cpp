@@ -6,6 +6,7 @@
 
 #include <gst/gst.h>
 
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -30,6 +31,7 @@ const char *const PlaybackPlugins[] = { "coreelements", "typefindfunctions", "pl
 struct RegistryWarmer
 {
     std::thread thread;
+    std::shared_future<void> ready;
     ~RegistryWarmer()
     {
         if (thread.joinable())
@@ -50,19 +52,23 @@ void keepAdaptiveDemuxersOut()
     }
 }
 
-void warmRegistry(bool startedBefore)
+void warmRegistry(bool startedBefore, std::promise<void> &ready)
 {
     GError *error = nullptr;
     if (!gst_init_check(nullptr, nullptr, &error)) {
         qWarning(
             "KAVRA: media framework not started: %s", error ? error->message : "no reason given");
         g_clear_error(&error);
+        ready.set_value();
         return;
     }
     // GStreamer read the variable set below unless the host had started it
     // before.
     if (startedBefore)
         keepAdaptiveDemuxersOut();
+    // What waits, waits for the registry only; loading the plugins takes
+    // about as long again, and a pipeline made meanwhile loads what it needs.
+    ready.set_value();
     for (const char *name : PlaybackPlugins) {
         if (GstPlugin *plugin = gst_plugin_load_by_name(name))
             gst_object_unref(plugin);
@@ -103,12 +109,23 @@ void MediaSupport::start()
             ranks.chop(1);
         const bool startedBefore = gst_is_initialized();
         qputenv("GST_PLUGIN_FEATURE_RANK", ranks);
-        s_warmer.thread = std::thread(warmRegistry, startedBefore);
+        std::promise<void> ready;
+        s_warmer.ready = ready.get_future().share();
+        s_warmer.thread = std::thread(
+            [startedBefore](std::promise<void> ready) { warmRegistry(startedBefore, ready); },
+            std::move(ready));
     });
+}
+
+void MediaSupport::waitUntilReady()
+{
+    if (s_warmer.ready.valid())
+        s_warmer.ready.wait();
 }
 
 void MediaSupport::guardFrame(QWebFrame *frame)
 {
+    waitUntilReady();
     frame->evaluateJavaScript(QString::fromLatin1(GuardScript));
 }
 

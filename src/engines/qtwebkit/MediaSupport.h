@@ -17,11 +17,17 @@ class MediaSupport
 {
 public:
     // Once per process, at the engine's start or its first page: reads the
-    // registry on a thread of its own. The engine's first media element
-    // waits for it only when it has not finished (GStreamer's own
-    // initialisation lock), and the main loop never does.
+    // registry and loads the playback plugins on a thread of its own.
     static void start();
-    // Before each document's first script: canPlayType answers "" for the
+    // Returns once the registry is ready: at once, unless a device's first
+    // run reached a load within its first moments. GStreamer says it is
+    // initialised as soon as its initialisation starts, before the registry
+    // is read, and the engine asks that once, on its first media element:
+    // one asking early would find no player and play nothing in the
+    // process. So frames wait for it as each load starts.
+    static void waitUntilReady();
+    // Before a document's first script (after waitUntilReady, for a script
+    // run in a frame that never loaded): canPlayType answers "" for the
     // adaptive-streaming types.
     static void guardFrame(QWebFrame *frame);
 };

@@ -58,7 +58,9 @@ WebPage::WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options)
         MediaSupport::guardFrame(mainFrame());
         m_hooks->mainDocumentCreated();
     });
+    connect(mainFrame(), &QWebFrame::loadStarted, this, &MediaSupport::waitUntilReady);
     connect(this, &QWebPage::frameCreated, this, [this](QWebFrame *frame) {
+        connect(frame, &QWebFrame::loadStarted, this, &MediaSupport::waitUntilReady);
         connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, [this, frame] {
             m_pointerDrag.guardFrame(frame);
             MediaSupport::guardFrame(frame);

@@ -107,6 +107,11 @@ void MediaSupport::start()
         ranks += qgetenv("GST_PLUGIN_FEATURE_RANK");
         if (ranks.endsWith(','))
             ranks.chop(1);
+        // The engine buffers a clip in a file it makes in the user's cache
+        // folder and fails the element when it cannot: a device's first run
+        // may not have the folder yet (GStreamer's registry, when it is kept
+        // elsewhere, does not make it).
+        g_mkdir_with_parents(g_get_user_cache_dir(), 0700);
         const bool startedBefore = gst_is_initialized();
         qputenv("GST_PLUGIN_FEATURE_RANK", ranks);
         std::promise<void> ready;

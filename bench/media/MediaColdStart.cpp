@@ -7,7 +7,8 @@
 //
 // CLIP is a video file; the page that plays it is loaded IDLE_MS (default
 // 0) after Initialize, the loop running meanwhile. Each run starts with an
-// empty cache folder, so GStreamer builds its registry anew.
+// empty cache folder (under $TMPDIR), so GStreamer builds its registry anew
+// unless GST_REGISTRY names one.
 #include <Kavra.h>
 
 #include <algorithm>
@@ -108,8 +109,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s CLIP [IDLE_MS]\n", argv[0]);
         return 2;
     }
-    char folder[] = "/tmp/kavra-media-coldstart-XXXXXX";
-    if (!mkdtemp(folder))
+    const char *temporary = std::getenv("TMPDIR");
+    std::string folder = std::string(temporary && *temporary ? temporary : "/tmp")
+        + "/kavra-media-coldstart-XXXXXX";
+    if (!mkdtemp(&folder[0]))
         return 1;
     const std::string root = folder;
     setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);

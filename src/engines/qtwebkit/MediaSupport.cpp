@@ -19,13 +19,6 @@ namespace {
 const char *const AdaptiveDemuxers[]
     = { "hlsdemux", "hlsdemux2", "dashdemux", "dashdemux2", "mssdemux", "mssdemux2" };
 
-// The plugins a page's first clip needs: loaded with the registry, off the
-// main thread, rather than by the first pipeline on it. Those not installed
-// are passed over.
-const char *const PlaybackPlugins[] = { "coreelements", "typefindfunctions", "playback", "app",
-    "autodetect", "videoconvertscale", "audioconvert", "audioresample", "volume", "matroska",
-    "isomp4", "ogg", "vpx", "theora", "vorbis", "opus", "libav" };
-
 // Kept for the process's life: its end waits for a scan still under way
 // rather than unloading GStreamer from under it.
 struct RegistryWarmer
@@ -66,13 +59,10 @@ void warmRegistry(bool startedBefore, std::promise<void> &ready)
     // before.
     if (startedBefore)
         keepAdaptiveDemuxersOut();
-    // What waits, waits for the registry only; loading the plugins takes
-    // about as long again, and a pipeline made meanwhile loads what it needs.
+    // The plugins themselves are left to the first pipeline: loading those
+    // of playback here saved it a few milliseconds and cost every process,
+    // with media or not, some 37 MB.
     ready.set_value();
-    for (const char *name : PlaybackPlugins) {
-        if (GstPlugin *plugin = gst_plugin_load_by_name(name))
-            gst_object_unref(plugin);
-    }
 }
 
 // The types canPlayType answers "" for, whatever their parameters.

@@ -17,7 +17,7 @@ class MediaSupport
 {
 public:
     // Once per process, at the engine's start or its first page: reads the
-    // registry and loads the playback plugins on a thread of its own.
+    // registry on a thread of its own.
     static void start();
     // Returns once the registry is ready: at once, unless a device's first
     // run reached a load within its first moments. GStreamer says it is

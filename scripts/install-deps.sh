@@ -4,13 +4,20 @@
 # Usage: scripts/install-deps.sh [build|test|bench|fuzz]
 set -euo pipefail
 
+# The engine plays media through GStreamer: Qt's packages bring only its base
+# plugins, with which no <video> or <audio> plays (see docs/media.md). A TV
+# shows Chinese, Japanese and Korean text and colour emoji.
 packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-private-dev libqt5webkit5-dev qt5-style-plugins
-          fonts-dejavu-core libqt5gui5 libpng-dev
+          fonts-dejavu-core libqt5gui5 libpng-dev libgstreamer1.0-dev
+          gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+          fonts-noto-cjk fonts-noto-color-emoji
           esbuild node-core-js node-whatwg-fetch node-text-encoding)
 case "${1:-build}" in
-    # The television frameworks' apps of tst_compatibility are built over
+    # gst-launch-1.0 and the H.264 encoder (x264enc) make the media tests' clips;
+    # the television frameworks' apps of tst_compatibility are built over
     # Debian's React and the helpers the frameworks take.
     test) packages+=(openssl clang-format abigail-tools doxygen python3 xvfb xauth xdotool pngcheck
+                     gstreamer1.0-tools gstreamer1.0-plugins-ugly
                      node-react node-react-dom node-lodash node-classnames node-prop-types
                      node-ramda node-warning node-invariant) ;;
     bench) packages+=(openssl cutycapt wkhtmltopdf chromium time python3 python3-pil) ;;

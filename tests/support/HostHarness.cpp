@@ -155,6 +155,11 @@ int runHostTest(int argc, char **argv, QObject *testObject)
     qputenv("XDG_CACHE_HOME", root + "/cache");
     qputenv("XDG_CONFIG_HOME", root + "/config");
     qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    // A fresh cache folder would have GStreamer build its registry anew in
+    // every test process: they share one in the build tree (GStreamer
+    // replaces the file whole), and the children they start inherit it.
+    if (qEnvironmentVariableIsEmpty("GST_REGISTRY"))
+        qputenv("GST_REGISTRY", KAVRA_GST_REGISTRY);
     QDir().mkpath(home.path() + "/runtime");
     QFile::setPermissions(
         home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

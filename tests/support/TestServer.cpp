@@ -174,7 +174,9 @@ void TestServer::readFrom(QTcpSocket *socket)
         const HttpResponse response = respond(request);
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " X\r\n";
         reply += "Content-Type: " + response.contentType + "\r\n";
-        reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        const qint64 announced
+            = response.contentLength >= 0 ? response.contentLength : response.body.size();
+        reply += "Content-Length: " + QByteArray::number(announced) + "\r\n";
         bool cacheControl = false;
         for (const auto &header : response.headers)
             cacheControl |= header.first.toLower() == "cache-control";

@@ -39,6 +39,10 @@ struct HttpResponse
     int pieceIntervalMs = 0;
     // The answer is written this long after the request was read.
     int delayMs = 0;
+    // The length announced when it is not the body's: a body shorter than
+    // this leaves the answer unfinished on an open connection, as a server
+    // that stalls in the middle of a file does.
+    qint64 contentLength = -1;
 
     static HttpResponse html(const QByteArray &body);
     static HttpResponse redirect(const QByteArray &location, int status = 302);

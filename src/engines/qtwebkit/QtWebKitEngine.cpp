@@ -2,6 +2,7 @@
 
 #include "engines/qtwebkit/EngineAdditions.h"
 #include "engines/qtwebkit/KavraWebView.h"
+#include "engines/qtwebkit/MediaSupport.h"
 #include "engines/qtwebkit/ScriptWatchdog.h"
 #include "engines/qtwebkit/SelectPopups.h"
 #include "engines/qtwebkit/WebPage.h"
@@ -29,6 +30,7 @@ void QtWebKitEngine::start(bool engineMayHaveRun)
     // Pages look the platform plugin up when they open their first list.
     SelectPopups::registerPlatformPlugin();
     EngineAdditions::startEngine(engineMayHaveRun);
+    MediaSupport::start();
 }
 
 void QtWebKitEngine::setScriptTimeLimit(unsigned milliseconds)

@@ -5,6 +5,7 @@
 #include "engines/qtwebkit/CompatibilityLayer.h"
 #include "engines/qtwebkit/ElementPlugin.h"
 #include "engines/qtwebkit/FrameAdditions.h"
+#include "engines/qtwebkit/MediaSupport.h"
 #include "engines/qtwebkit/NewWindowCatcher.h"
 #include "engines/qtwebkit/PageInspector.h"
 #include "engines/qtwebkit/PageOperations.h"
@@ -100,17 +101,23 @@ WebPage::WebPage(QObject *parent, PageHooks *hooks, const PageOptions &options)
 {
     setPluginFactory(new PluginDetector(this));
     ScriptWatchdog::addPage(this);
+    // The legacy library starts no engine: its first page does.
+    MediaSupport::start();
     // Cleared for each new document of the frame, before its first script.
     connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, [this] {
         m_pointerDrag.guardFrame(mainFrame());
+        MediaSupport::guardFrame(mainFrame());
         addFullScreenNames(mainFrame());
         if (m_compatibilityLayer)
             CompatibilityLayer::install(mainFrame());
         m_hooks->mainDocumentCreated();
     });
+    connect(mainFrame(), &QWebFrame::loadStarted, this, &MediaSupport::waitUntilReady);
     connect(this, &QWebPage::frameCreated, this, [this](QWebFrame *frame) {
+        connect(frame, &QWebFrame::loadStarted, this, &MediaSupport::waitUntilReady);
         connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, [this, frame] {
             m_pointerDrag.guardFrame(frame);
+            MediaSupport::guardFrame(frame);
             addFullScreenNames(frame);
             if (m_compatibilityLayer)
                 CompatibilityLayer::install(frame);

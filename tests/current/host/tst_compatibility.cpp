@@ -345,6 +345,9 @@ void tst_Compatibility::frameworksMoveTheFocus()
 {
     QFETCH(QString, app);
 
+#ifdef KAVRA_FRAMEWORKS_MISSING
+    QSKIP("the frameworks were not built: " KAVRA_FRAMEWORKS_MISSING);
+#else
     QFile bundle(QStringLiteral(KAVRA_FRAMEWORK_APPS "/") + app);
     QVERIFY2(bundle.open(QIODevice::ReadOnly), qPrintable(bundle.fileName()));
     HttpResponse script = HttpResponse::html(bundle.readAll());
@@ -384,6 +387,7 @@ void tst_Compatibility::frameworksMoveTheFocus()
         if (call.find("OnJavaScriptConsoleMessage") == 0)
             QVERIFY2(call.find("Error") == std::string::npos, call.c_str());
     }
+#endif
 }
 
 KAVRA_HOST_TEST_MAIN(tst_Compatibility)

@@ -6,12 +6,17 @@ set -euo pipefail
 
 # The engine plays media through GStreamer: Qt's packages bring only its base
 # plugins, with which no <video> or <audio> plays (see docs/media.md). A TV
-# shows Chinese, Japanese and Korean text and colour emoji.
+# shows Chinese, Japanese and Korean text and colour emoji. The WPE engine's
+# module is built when WPE WebKit and its freedesktop.org backend are there;
+# its web process renders through Mesa's software renderer (libgl1-mesa-dri)
+# and, without GStreamer's GL plugins, crashes on the first video.
 packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-private-dev libqt5webkit5-dev qt5-style-plugins
           fonts-dejavu-core libqt5gui5 libpng-dev libgstreamer1.0-dev
           gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
           fonts-noto-cjk fonts-noto-color-emoji
-          esbuild node-core-js node-whatwg-fetch node-text-encoding)
+          esbuild node-core-js node-whatwg-fetch node-text-encoding
+          libwpewebkit-1.1-dev libwpe-1.0-dev libwpebackend-fdo-1.0-dev libwayland-dev
+          libgl1-mesa-dri gstreamer1.0-gl)
 case "${1:-build}" in
     # gst-launch-1.0 and the H.264 encoder (x264enc) make the media tests' clips;
     # the television frameworks' apps of tst_compatibility are built over

@@ -1,0 +1,116 @@
+#ifndef KAVRA_WPEPAGE_H
+#define KAVRA_WPEPAGE_H
+
+#include "core/engine/EnginePage.h"
+
+#include <QPointer>
+
+struct _WebKitWebView;
+
+namespace KAVRA {
+
+class EnginePageClient;
+
+// A WebKitWebView as a browser drives it. What WPE cannot do yet answers
+// with neutral values (docs/engines.md lists them).
+class WpePage : public EnginePage
+{
+public:
+    // The page takes a reference to the view and gives it back when deleted.
+    explicit WpePage(_WebKitWebView *view);
+    ~WpePage() override;
+    WpePage(const WpePage &) = delete;
+    WpePage &operator=(const WpePage &) = delete;
+
+    // The client hears the page's loads, title and URL while context lives.
+    void setClient(EnginePageClient *client, QObject *context);
+
+    void load(const QUrl &url) override;
+    void reload() override;
+    void stop() override;
+    void back() override;
+    void forward() override;
+    int historyCount() const override;
+    QUrl historyUrl(int offset) const override;
+    QUrl url() const override;
+    QUrl requestedUrl() const override;
+    QString title() const override;
+
+    void setProxy(const QString &host, int port, int type, const QString &user,
+        const QString &password) override;
+    QSharedPointer<QNetworkDiskCache> setCacheDirectory(
+        const QString &directory, int maxSizeMB) override;
+    void clearDiskCache() override;
+    QList<QNetworkCookie> cookies() override;
+    QByteArray cookieValue(const char *name) override;
+    void setCookie(const QByteArray &name, const QByteArray &value, int expiresInSeconds,
+        const QUrl &url) override;
+    bool deleteCookies(const char *name) override;
+    void clearCookies() override;
+    bool isMainFrameReply(const QNetworkReply *reply) const override;
+    void setUserAgent(const QString &userAgent) override;
+
+    void setFeature(PageFeature feature, bool enabled) override;
+    void setLocalStoragePath(const QString &path) override;
+    void setUserStyleSheet(const QString &css) override;
+
+    QString metaContent(const QString &name) override;
+    QString evaluateWrapped(
+        const QString &script, const QLatin1String &prefix, const QLatin1String &suffix) override;
+
+    void sendMouseEvent(QEvent::Type type, const QPoint &point, Qt::MouseButton button,
+        Qt::MouseButtons buttons) override;
+    void sendWheelEvent(const QPoint &point, int delta, Qt::Orientation orientation) override;
+    void sendWheelTurn(const QPoint &point, int direction, int delta) override;
+    void sendKeyEvent(
+        QEvent::Type type, int hostCode, int hostModifiers, KeyEventBuilder::Mode mode) override;
+    void sendInputMethodEvent(const QString &preedit, const QString &commit) override;
+    bool openFocusedDropDown() override;
+
+    void scrollBy(int dx, int dy) override;
+    void scroll(int direction, int amount) override;
+    void setZoom(double percent) override;
+    double zoom() override;
+    void setScrollPosition(const QPoint &position) override;
+    QPoint scrollPosition() override;
+    QSize viewportSize() const override;
+    QSize contentsSize() const override;
+    void setSpatialNavigation(bool enabled) override;
+    void setCompatibilityLayer(bool enabled) override;
+    void renderViewport(QPainter *painter) override;
+
+    KavraHTMLControlPrivate *hitTest(const QPoint &point) override;
+    QVector<KavraHTMLControlPrivate *> controlsByTag(const QString &tag) override;
+    bool focusNext(bool forward) override;
+
+    void setScriptObject(QObject *object, const QString &announcement) override;
+    QVector<KavraPluginWidgetPrivate *> videoRecords(QObject *browser) override;
+    EngineInspector *createInspector(bool show) override;
+
+    // The view's size, which the page reports as its viewport.
+    void setViewportSize(const QSize &size) { m_viewportSize = size; }
+
+    // What the engine's signals tell the page.
+    void loadChanged(int event);
+    void loadFailed();
+    void progressChanged();
+    void titleChanged();
+    void urlChanged();
+
+private:
+    EnginePageClient *client() const;
+    void applyStyleSheets();
+
+    _WebKitWebView *m_view;
+    EnginePageClient *m_client = nullptr;
+    QPointer<QObject> m_context;
+    QUrl m_requestedUrl;
+    QString m_userStyleSheet;
+    QSize m_viewportSize;
+    int m_progress = -1;
+    bool m_failed = false;
+};
+
+} // namespace KAVRA
+
+#endif

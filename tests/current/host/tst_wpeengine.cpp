@@ -1,0 +1,176 @@
+// The WPE WebKit engine as a host meets it when it chooses "wpe": pages load,
+// the listener hears of it, and the web process's frames reach the surface.
+// The engine runs pages in child processes; none may outlive the browsers.
+#include "HostHarness.h"
+#include "MessageCapture.h"
+#include "RecordingListener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace KAVRA;
+using namespace KAVRA::Test;
+
+namespace {
+
+// The names (as the kernel shortens them) of this process's children.
+QStringList childProcesses()
+{
+    QStringList names;
+    const QString self = QString::number(getpid());
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...: comm may hold spaces and parentheses.
+        const QByteArray line = stat.readAll();
+        const int open = line.indexOf('(');
+        const int close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest.at(1) == self.toLatin1())
+            names << QString::fromUtf8(line.mid(open + 1, close - open - 1));
+    }
+    return names;
+}
+
+bool hasWebProcess()
+{
+    return childProcesses().contains(QStringLiteral("WPEWebProcess"));
+}
+
+void chooseWpe(BrowserManager &manager)
+{
+    manager.SetEngine("wpe");
+}
+
+} // namespace
+
+class TestWpeEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void paintsPage();
+    void titles_data();
+    void titles();
+    void noProcessOutlivesShutdown();
+};
+
+void TestWpeEngine::initTestCase()
+{
+#ifndef KAVRA_WPE_MODULE
+    QSKIP("the WPE engine module was not built: pkg-config found no wpe-webkit-1.1 or "
+          "wpebackend-fdo-1.0 (scripts/install-deps.sh test installs them)");
+#endif
+}
+
+void TestWpeEngine::paintsPage()
+{
+    MessageCapture capture;
+    bool webProcessSeen = false;
+    {
+        HostSession session(chooseWpe);
+        IKavraBrowser *browser = session.createBrowser(320, 240);
+        QVERIFY(browser);
+        RecordingListener listener;
+        browser->AddListener(&listener);
+        browser->LoadURL(dataUrl("solid.html").c_str());
+        // The shutdown that ends the loop takes the browser: what is checked
+        // of it is read inside.
+        bool cornersSolid = false;
+        std::string url, title;
+        const bool done = session.runSteps({
+            [&] { return listener.count("OnLoadFinished") > 0; },
+            [&] {
+                webProcessSeen = webProcessSeen || hasWebProcess();
+                if (!pixelIs(browser, 160, 120, SolidBgra) || listener.count("OnDirty") == 0)
+                    return false;
+                // Every corner: the frame fills the surface, no scrollbar in it.
+                cornersSolid = pixelIs(browser, 0, 0, SolidBgra)
+                    && pixelIs(browser, 319, 239, SolidBgra) && pixelIs(browser, 319, 0, SolidBgra)
+                    && pixelIs(browser, 0, 239, SolidBgra);
+                url = browser->GetURL();
+                title = browser->GetTitle();
+                return true;
+            },
+        });
+        QVERIFY2(done, "solid.html did not paint its colour into the surface");
+        QVERIFY(cornersSolid);
+        QVERIFY(listener.has("OnLoadStarted()"));
+        QVERIFY(listener.has("OnLoadFinished(1)"));
+        QVERIFY(listener.has("OnLoadProgress(100)"));
+        QVERIFY(listener.has("OnTitleChanged(Solid)"));
+        QCOMPARE(url, dataUrl("solid.html"));
+        QCOMPARE(title, std::string("Solid"));
+    }
+    // The page came from WPE, not from the built-in engine after a refusal.
+    QVERIFY(webProcessSeen);
+    QVERIFY2(capture.lines(QtWarningMsg).filter(QStringLiteral("not loaded")).isEmpty(),
+        qPrintable(capture.lines(QtWarningMsg).join('\n')));
+}
+
+void TestWpeEngine::titles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("in-head") << "nav/a.html"
+                             << "Page A";
+    QTest::newRow("utf8") << "nav/b.html" << QString::fromUtf8("Seite B – Ä");
+    QTest::newRow("set-by-script") << "wpe/script-title.html"
+                                   << "Set by script";
+}
+
+void TestWpeEngine::titles()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    const std::string expected = title.toStdString();
+    HostSession session(chooseWpe);
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    QVERIFY(browser);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(dataUrl(path.toStdString()).c_str());
+    std::string shown;
+    const bool heard = session.runUntil([&] {
+        shown = browser->GetTitle();
+        return listener.has("OnTitleChanged(" + expected + ")");
+    });
+    QVERIFY2(heard, qPrintable(QString::fromStdString(shown)));
+    QCOMPARE(shown, expected);
+}
+
+void TestWpeEngine::noProcessOutlivesShutdown()
+{
+    HostSession session(chooseWpe);
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    QVERIFY(browser);
+    browser->LoadURL(dataUrl("solid.html").c_str());
+    const bool done = session.runSteps({
+        [&] { return pixelIs(browser, 10, 10, SolidBgra) && hasWebProcess(); },
+        [&] {
+            browser->Close();
+            session.destroyBrowser(browser);
+            return true;
+        },
+        // The web process ends once its last page has gone; GLib reaps it.
+        [] { return !hasWebProcess(); },
+    });
+    QVERIFY2(done, qPrintable(childProcesses().join(' ')));
+    QVERIFY(session.isShutDown());
+}
+
+int main(int argc, char **argv)
+{
+    TestWpeEngine test;
+    return runHostTest(argc, argv, &test);
+}
+
+#include "tst_wpeengine.moc"

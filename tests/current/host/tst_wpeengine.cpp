@@ -60,6 +60,7 @@ private slots:
     void paintsPage();
     void titles_data();
     void titles();
+    void resizes();
     void noProcessOutlivesShutdown();
 };
 
@@ -145,6 +146,28 @@ void TestWpeEngine::titles()
     });
     QVERIFY2(heard, qPrintable(QString::fromStdString(shown)));
     QCOMPARE(shown, expected);
+}
+
+void TestWpeEngine::resizes()
+{
+    HostSession session(chooseWpe);
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    QVERIFY(browser);
+    browser->LoadURL(dataUrl("solid.html").c_str());
+    int width = 0, height = 0;
+    const bool done = session.runSteps({
+        [&] { return pixelIs(browser, 160, 120, SolidBgra); },
+        [&] {
+            browser->Resize(200, 100);
+            return true;
+        },
+        // The next frames come at the new size, and the page fills them.
+        [&] {
+            browser->GetSurfaceSize(&width, &height);
+            return width == 200 && height == 100 && pixelIs(browser, 199, 99, SolidBgra);
+        },
+    });
+    QVERIFY2(done, qPrintable(QStringLiteral("surface %1x%2").arg(width).arg(height)));
 }
 
 void TestWpeEngine::noProcessOutlivesShutdown()

@@ -10,8 +10,8 @@ namespace KAVRA {
 
 namespace {
 
-// An idle page with scrollbars redraws the same frame at display rate; the
-// surface shows no scrollbars in any case, as the host scrolls the page.
+// An idle scrollable page was seen redrawing the same frame at display rate
+// for its scrollbars; the host scrolls the page, so none are shown.
 const char NoScrollbars[] = "::-webkit-scrollbar { display: none; }";
 
 QString fromUtf8(const char *text)

@@ -1,5 +1,7 @@
 #include "WpePage.h"
 
+#include "WpeKeys.h"
+
 #include "core/engine/EnginePageClient.h"
 
 #include <QNetworkDiskCache>
@@ -283,7 +285,21 @@ void WpePage::sendWheelEvent(const QPoint &, int, Qt::Orientation) { }
 
 void WpePage::sendWheelTurn(const QPoint &, int, int) { }
 
-void WpePage::sendKeyEvent(QEvent::Type, int, int, KeyEventBuilder::Mode) { }
+void WpePage::sendKeyEvent(
+    QEvent::Type type, int hostCode, int hostModifiers, KeyEventBuilder::Mode mode)
+{
+    const std::unique_ptr<QKeyEvent> event
+        = KeyEventBuilder::create(type, hostCode, hostModifiers, mode);
+    const uint32_t symbol = WpeKeys::keySymbol(*event);
+    if (!symbol)
+        return;
+    // No hardware code: WPE finds the key's place on the keyboard from the
+    // symbol where it needs one.
+    wpe_input_keyboard_event key = { uint32_t(g_get_monotonic_time() / 1000), symbol, 0,
+        type == QEvent::KeyPress, WpeKeys::modifiers(event->modifiers()) };
+    wpe_view_backend_dispatch_keyboard_event(
+        webkit_web_view_backend_get_wpe_backend(webkit_web_view_get_backend(m_view)), &key);
+}
 
 void WpePage::sendInputMethodEvent(const QString &, const QString &) { }
 

@@ -61,6 +61,8 @@ private slots:
     void titles_data();
     void titles();
     void resizes();
+    void keys_data();
+    void keys();
     void noProcessOutlivesShutdown();
 };
 
@@ -168,6 +170,59 @@ void TestWpeEngine::resizes()
         },
     });
     QVERIFY2(done, qPrintable(QStringLiteral("surface %1x%2").arg(width).arg(height)));
+}
+
+void TestWpeEngine::keys_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("letter") << int('a') << "a";
+    QTest::newRow("capital") << int('Q') << "Q";
+    QTest::newRow("digit") << int('7') << "7";
+    QTest::newRow("space") << 32 << " ";
+    QTest::newRow("return") << 13 << "Enter";
+    QTest::newRow("backspace") << 8 << "Backspace";
+    QTest::newRow("escape") << 27 << "Escape";
+    QTest::newRow("up") << 273 << "ArrowUp";
+    QTest::newRow("left") << 276 << "ArrowLeft";
+    QTest::newRow("page-down") << 281 << "PageDown";
+    QTest::newRow("keypad-5") << 261 << "5";
+}
+
+// KeyDown and KeyUp reach the page's document as the key the host's code
+// names.
+void TestWpeEngine::keys()
+{
+    QFETCH(int, code);
+    QFETCH(QString, key);
+    HostSession session(chooseWpe);
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    QVERIFY(browser);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(dataUrl("wpe/keys.html").c_str());
+    // A title's spaces are collapsed: the key goes between brackets.
+    const std::string down = "OnTitleChanged(down [" + key.toStdString() + "])";
+    const std::string up = "OnTitleChanged(up [" + key.toStdString() + "])";
+    const bool done = session.runSteps({
+        [&] { return listener.count("OnLoadFinished") > 0; },
+        [&] {
+            browser->KeyDown(code, 0);
+            return true;
+        },
+        [&] { return listener.has(down); },
+        [&] {
+            browser->KeyUp(code, 0);
+            return true;
+        },
+        [&] { return listener.has(up); },
+    });
+    QStringList titles;
+    for (const std::string &call : listener.calls) {
+        if (call.rfind("OnTitleChanged", 0) == 0)
+            titles << QString::fromStdString(call);
+    }
+    QVERIFY2(done, qPrintable(titles.join(' ')));
 }
 
 void TestWpeEngine::noProcessOutlivesShutdown()

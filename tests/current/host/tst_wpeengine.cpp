@@ -60,6 +60,7 @@ private slots:
     void paintsPage();
     void titles_data();
     void titles();
+    void history();
     void resizes();
     void keys_data();
     void keys();
@@ -148,6 +149,54 @@ void TestWpeEngine::titles()
     });
     QVERIFY2(heard, qPrintable(QString::fromStdString(shown)));
     QCOMPARE(shown, expected);
+}
+
+// Back and Forward walk the page's history, which URL, title and the
+// history operations show.
+void TestWpeEngine::history()
+{
+    HostSession session(chooseWpe);
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    QVERIFY(browser);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    const std::string a = dataUrl("nav/a.html");
+    const std::string b = dataUrl("nav/b.html");
+    auto loaded = [&](int loads, const std::string &url) {
+        return listener.count("OnLoadFinished") >= loads && browser->GetURL() == url;
+    };
+    int count = 0;
+    std::string backUrl, forwardUrl, title;
+    browser->LoadURL(a.c_str());
+    const bool done = session.runSteps({
+        [&] { return loaded(1, a); },
+        [&] {
+            browser->LoadURL(b.c_str());
+            return true;
+        },
+        [&] { return loaded(2, b); },
+        [&] {
+            count = browser->GetHistoryCount();
+            backUrl = browser->GetBackURL();
+            browser->Back();
+            return true;
+        },
+        [&] { return loaded(3, a) && browser->GetTitle() == "Page A"; },
+        [&] {
+            forwardUrl = browser->GetForwardURL();
+            browser->Forward();
+            return true;
+        },
+        [&] {
+            title = browser->GetTitle();
+            return loaded(4, b) && listener.has("OnURLChanged(" + b + ")");
+        },
+    });
+    QVERIFY2(done, qPrintable(QString::fromStdString(listener.calls.back())));
+    QCOMPARE(count, 2);
+    QCOMPARE(backUrl, a);
+    QCOMPARE(forwardUrl, b);
+    QCOMPARE(QString::fromStdString(title), QString::fromUtf8("Seite B – Ä"));
 }
 
 void TestWpeEngine::resizes()

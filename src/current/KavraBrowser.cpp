@@ -232,7 +232,8 @@ IKavraBrowser *KavraBrowser::CreateInspector(bool show)
 {
     if (!m_view)
         return nullptr;
-    return new InspectorBrowser(this, m_engine->createInspector(show));
+    EngineInspector *inspector = m_engine->createInspector(show);
+    return inspector ? new InspectorBrowser(this, inspector) : nullptr;
 }
 
 // Disk cache

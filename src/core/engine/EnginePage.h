@@ -165,6 +165,7 @@ public:
     virtual QVector<KavraPluginWidgetPrivate *> videoRecords(QObject *browser) = 0;
 
     // The engine's inspector on the page, shown or not; the caller owns it.
+    // Null when the engine has none.
     virtual EngineInspector *createInspector(bool show) = 0;
 };
 

@@ -346,7 +346,8 @@ public:
     /// once when show is true. Only its Close and Resize act; every other
     /// operation answers empty. It belongs to this browser and goes with it;
     /// the host may delete it earlier with delete; DestroyBrowser refuses it.
-    /// Null after Close.
+    /// Null after Close, and on an engine that has no inspector (the WPE
+    /// engine, docs/engines.md).
     virtual IKavraBrowser *CreateInspector(bool show) = 0;
     /// Does nothing in this build.
     virtual void SetConfig(const char *key, bool value) = 0;

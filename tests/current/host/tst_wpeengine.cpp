@@ -89,6 +89,7 @@ void TestWpeEngine::paintsPage()
         // The shutdown that ends the loop takes the browser: what is checked
         // of it is read inside.
         bool cornersSolid = false;
+        bool noInspector = false;
         std::string url, title;
         const bool done = session.runSteps({
             [&] { return listener.count("OnLoadFinished") > 0; },
@@ -102,11 +103,15 @@ void TestWpeEngine::paintsPage()
                     && pixelIs(browser, 0, 239, SolidBgra);
                 url = browser->GetURL();
                 title = browser->GetTitle();
+                // WPE has no inspector the library can show: none, rather
+                // than one that fails its first call.
+                noInspector = browser->CreateInspector(false) == nullptr;
                 return true;
             },
         });
         QVERIFY2(done, "solid.html did not paint its colour into the surface");
         QVERIFY(cornersSolid);
+        QVERIFY(noInspector);
         QVERIFY(listener.has("OnLoadStarted()"));
         QVERIFY(listener.has("OnLoadFinished(1)"));
         QVERIFY(listener.has("OnLoadProgress(100)"));

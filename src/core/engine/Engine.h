@@ -15,9 +15,9 @@ class SelectPopupClient;
 struct PageOptions;
 
 // The web engine in use, for the whole process: what the library asks of it
-// beyond one page, and where its pages come from. The engine installs itself
-// when it starts (the first manager's Initialize); until then there is none,
-// and nothing is asked.
+// beyond one page, and where its pages come from. The manager that chose it
+// installs it and starts it (the first manager's Initialize); until then
+// there is none, and nothing is asked.
 class Engine
 {
 public:

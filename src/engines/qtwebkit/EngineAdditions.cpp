@@ -1,6 +1,5 @@
 #include "engines/qtwebkit/EngineAdditions.h"
 
-#include "engines/qtwebkit/QtWebKitEngine.h"
 #include "engines/qtwebkit/ScriptWatchdog.h"
 
 #include <QCoreApplication>
@@ -37,7 +36,6 @@ unsigned int javaScriptInterruptTimeoutInterval()
 
 void startEngine(bool engineMayHaveRun)
 {
-    Engine::install(&QtWebKitEngine::instance());
     if (s_started || !QCoreApplication::instance())
         return;
     s_started = true;

@@ -6,7 +6,7 @@
 namespace KAVRA {
 
 // QtWebKit as the process's engine, built into the library. One for the
-// process's life; installed when it starts.
+// process's life; the manager installs it when it chooses it.
 class QtWebKitEngine : public Engine
 {
 public:

@@ -351,7 +351,10 @@ void KavraBrowser::SaveThumbnail(const char *fileName, int width, int height)
 
 void KavraBrowser::notifyOnDirty(QRect rect)
 {
-    notifyDirty(m_listeners, this, m_pluginWidgets, rect);
+    // An empty paint changed no pixel: nobody is told to read the surface
+    // again, but it is the paint a finished load may wait for.
+    if (!rect.isEmpty())
+        notifyDirty(m_listeners, this, m_pluginWidgets, rect);
     m_loadPaint.paintNotified();
 }
 

@@ -18,8 +18,10 @@ class KavraPluginWidgetPrivate;
 
 // A page and the view that paints it into a surface of its own, as the
 // current contract's browsers show pages. The view's object emits
-// dirty(QRect) for every change it painted into the surface, in surface
-// coordinates, and its cursor changes as the page's cursor does.
+// dirty(QRect) once for every paint into the surface, with the bounds of
+// what it changed in surface coordinates (empty for a paint that changed no
+// pixel, which the view counts in paintCount but nobody hears of), and its
+// cursor changes as the page's cursor does.
 class EngineView
 {
 public:

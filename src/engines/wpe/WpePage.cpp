@@ -6,6 +6,9 @@
 
 #include <QNetworkDiskCache>
 
+#include <climits>
+#include <cmath>
+
 #include <wpe/webkit.h>
 
 namespace KAVRA {
@@ -15,6 +18,52 @@ namespace {
 // An idle scrollable page was seen redrawing the same frame at display rate
 // for its scrollbars; the host scrolls the page, so none are shown.
 const char NoScrollbars[] = "::-webkit-scrollbar { display: none; }";
+
+// The built-in engine scrolls three lines of 20 pixels for a notch of 120.
+const double PixelsPerWheelDelta = 60.0 / 120.0;
+
+// The opposite direction of an amount; INT_MIN, which has no negation,
+// saturates.
+int opposite(int amount)
+{
+    return amount == INT_MIN ? INT_MAX : -amount;
+}
+
+uint32_t eventTime()
+{
+    return uint32_t(g_get_monotonic_time() / 1000);
+}
+
+uint32_t pointerButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+uint32_t pointerButtons(Qt::MouseButtons buttons)
+{
+    uint32_t result = 0;
+    if (buttons & Qt::LeftButton)
+        result |= wpe_input_pointer_modifier_button1;
+    if (buttons & Qt::RightButton)
+        result |= wpe_input_pointer_modifier_button2;
+    if (buttons & Qt::MiddleButton)
+        result |= wpe_input_pointer_modifier_button3;
+    return result;
+}
+
+wpe_view_backend *backendOf(WebKitWebView *view)
+{
+    return webkit_web_view_backend_get_wpe_backend(webkit_web_view_get_backend(view));
+}
 
 QString fromUtf8(const char *text)
 {
@@ -278,12 +327,87 @@ QString WpePage::evaluateWrapped(const QString &, const QLatin1String &, const Q
     return QString();
 }
 
-// Not yet on WPE: input (docs/engines.md).
-void WpePage::sendMouseEvent(QEvent::Type, const QPoint &, Qt::MouseButton, Qt::MouseButtons) { }
+void WpePage::inputSent()
+{
+    if (m_inputSent)
+        m_inputSent();
+}
 
-void WpePage::sendWheelEvent(const QPoint &, int, Qt::Orientation) { }
+// The host's buttons and no keyboard modifier, as the built-in engine sends
+// them.
+void WpePage::sendMouseEvent(
+    QEvent::Type type, const QPoint &point, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    wpe_input_pointer_event event = {};
+    event.time = eventTime();
+    event.x = point.x();
+    event.y = point.y();
+    event.modifiers = pointerButtons(buttons);
+    if (type == QEvent::MouseMove) {
+        event.type = wpe_input_pointer_event_type_motion;
+        // A move names the button it drags with, as the engine's other
+        // platforms do.
+        for (Qt::MouseButton held : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton }) {
+            if (buttons & held) {
+                event.button = pointerButton(held);
+                break;
+            }
+        }
+    } else {
+        event.type = wpe_input_pointer_event_type_button;
+        event.button = pointerButton(button);
+        event.state = type == QEvent::MouseButtonPress ? 1 : 0;
+        // A release of no button is nothing the engine can say.
+        if (!event.button)
+            return;
+    }
+    wpe_view_backend_dispatch_pointer_event(backendOf(m_view), &event);
+    inputSent();
+}
 
-void WpePage::sendWheelTurn(const QPoint &, int, int) { }
+void WpePage::sendScroll(const QPoint &point, double dx, double dy)
+{
+    // Smooth: the engine scrolls by exactly these pixels, with no animation.
+    wpe_input_axis_2d_event event = {};
+    event.base.type = wpe_input_axis_event_type(
+        wpe_input_axis_event_type_mask_2d | wpe_input_axis_event_type_motion_smooth);
+    event.base.time = eventTime();
+    event.base.x = point.x();
+    event.base.y = point.y();
+    event.x_axis = dx;
+    event.y_axis = dy;
+    wpe_view_backend_dispatch_axis_event(backendOf(m_view), &event.base);
+    inputSent();
+}
+
+void WpePage::sendWheelEvent(const QPoint &point, int delta, Qt::Orientation orientation)
+{
+    // The engine's wheel deltas point as the host's do: positive is up and
+    // left.
+    const double pixels = delta * PixelsPerWheelDelta;
+    if (orientation == Qt::Vertical)
+        sendScroll(point, 0, pixels);
+    else
+        sendScroll(point, pixels, 0);
+}
+
+void WpePage::sendWheelTurn(const QPoint &point, int direction, int delta)
+{
+    switch (direction) {
+    case 0:
+        sendWheelEvent(point, opposite(delta), Qt::Vertical);
+        break;
+    case 2:
+        sendWheelEvent(point, opposite(delta), Qt::Horizontal);
+        break;
+    case 3:
+        sendWheelEvent(point, delta, Qt::Horizontal);
+        break;
+    default:
+        sendWheelEvent(point, delta, Qt::Vertical);
+        break;
+    }
+}
 
 void WpePage::sendKeyEvent(
     QEvent::Type type, int hostCode, int hostModifiers, KeyEventBuilder::Mode mode)
@@ -299,6 +423,7 @@ void WpePage::sendKeyEvent(
         type == QEvent::KeyPress, WpeKeys::modifiers(event->modifiers()) };
     wpe_view_backend_dispatch_keyboard_event(
         webkit_web_view_backend_get_wpe_backend(webkit_web_view_get_backend(m_view)), &key);
+    inputSent();
 }
 
 void WpePage::sendInputMethodEvent(const QString &, const QString &) { }
@@ -308,12 +433,40 @@ bool WpePage::openFocusedDropDown()
     return false;
 }
 
-void WpePage::scrollBy(int, int) { }
+// Without script the page scrolls the way a user scrolls it: as a wheel turn
+// of that many pixels, at the view's top-left corner. The page's wheel
+// handlers see it, and a scrollable element there scrolls in the main
+// frame's place.
+void WpePage::scrollBy(int dx, int dy)
+{
+    if (dx || dy)
+        sendScroll(QPoint(0, 0), -double(dx), -double(dy));
+}
 
-void WpePage::scroll(int, int) { }
+void WpePage::scroll(int direction, int amount)
+{
+    switch (direction) {
+    case 0:
+        scrollBy(0, amount);
+        break;
+    case 1:
+        scrollBy(0, opposite(amount));
+        break;
+    case 2:
+        scrollBy(amount, 0);
+        break;
+    case 3:
+        scrollBy(opposite(amount), 0);
+        break;
+    default:
+        break;
+    }
+}
 
 void WpePage::setZoom(double percent)
 {
+    if (!std::isfinite(percent) || percent <= 0.0)
+        return;
     webkit_web_view_set_zoom_level(m_view, percent / 100.0);
 }
 
@@ -343,7 +496,11 @@ void WpePage::setSpatialNavigation(bool) { }
 
 void WpePage::setCompatibilityLayer(bool) { }
 
-void WpePage::renderViewport(QPainter *) { }
+void WpePage::renderViewport(QPainter *painter)
+{
+    if (m_paintViewport)
+        m_paintViewport(painter);
+}
 
 KavraHTMLControlPrivate *WpePage::hitTest(const QPoint &)
 {

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 struct _WebKitWebView;
 
 namespace KAVRA {
@@ -89,6 +91,13 @@ public:
 
     // The view's size, which the page reports as its viewport.
     void setViewportSize(const QSize &size) { m_viewportSize = size; }
+    // Called after each input event sent to the page.
+    void setInputObserver(std::function<void()> observer) { m_inputSent = std::move(observer); }
+    // Draws the view's picture of the page, for renderViewport.
+    void setViewportPainter(std::function<void(QPainter *)> painter)
+    {
+        m_paintViewport = std::move(painter);
+    }
 
     // What the engine's signals tell the page.
     void loadChanged(int event);
@@ -100,6 +109,9 @@ public:
 private:
     EnginePageClient *client() const;
     void applyStyleSheets();
+    // A wheel turn of pixels (positive: up, left) at point.
+    void sendScroll(const QPoint &point, double dx, double dy);
+    void inputSent();
 
     _WebKitWebView *m_view;
     EnginePageClient *m_client = nullptr;
@@ -107,6 +119,8 @@ private:
     QUrl m_requestedUrl;
     QString m_userStyleSheet;
     QSize m_viewportSize;
+    std::function<void()> m_inputSent;
+    std::function<void(QPainter *)> m_paintViewport;
     int m_progress = -1;
     bool m_failed = false;
 };

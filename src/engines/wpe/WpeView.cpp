@@ -3,6 +3,7 @@
 #include "WpePage.h"
 
 #include <QNetworkAccessManager>
+#include <QPainter>
 
 #include <wayland-server-core.h>
 #include <wayland-server-protocol.h>
@@ -11,6 +12,7 @@
 #include <wpe/webkit.h>
 
 #include <cstring>
+#include <vector>
 
 namespace KAVRA {
 
@@ -18,6 +20,35 @@ namespace {
 
 // The display rate the web process is let draw at.
 const int FrameIntervalMs = 16;
+
+// How long a frame may take to come before the engine counts as idle: a
+// committed document and a new size always paint, and the wait only bounds
+// a web process that never does; a finished load and input often change
+// nothing, and a frame they cause comes within a few display frames.
+const int PaintsSurelyIdleMs = 1000;
+const int PaintsMaybeIdleMs = 100;
+// A frame let come this recently may be on its way, drawn before what is
+// expected was sent.
+const qint64 DrawingMs = 50;
+
+qint64 nowMs()
+{
+    return g_get_monotonic_time() / 1000;
+}
+
+// The largest surface without large surfaces: the built-in engine's render
+// host's size.
+const QSize SurfaceBound(1280, 720);
+
+void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer view)
+{
+    // The new document paints; what the finished load still changed comes
+    // soon after, if anything does.
+    if (event == WEBKIT_LOAD_COMMITTED)
+        static_cast<WpeView *>(view)->expectFrame(PaintsSurelyIdleMs);
+    else if (event == WEBKIT_LOAD_FINISHED)
+        static_cast<WpeView *>(view)->expectFrame(PaintsMaybeIdleMs);
+}
 
 // The backend's callbacks go here. The web view owns the backend and may
 // outlive the WpeView by a little; the record, the backend's, outlives both.
@@ -77,19 +108,109 @@ WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions 
     m_webView = webkit_web_view_new(viewBackend);
     m_page.reset(new WpePage(m_webView));
     m_page->setViewportSize(m_size);
+    m_page->setInputObserver([this] { expectFrame(PaintsMaybeIdleMs); });
+    m_page->setViewportPainter([this](QPainter *painter) {
+        // What the web process showed last, the only picture of the page
+        // outside its process.
+        painter->fillRect(QRect(QPoint(0, 0), m_size), Qt::white);
+        if (m_surface)
+            painter->drawImage(0, 0, *m_surface);
+    });
+    // After the page's own: the page's client hears of a finished load
+    // first, and the expected frame is known when it asks (LoadPaintTracker).
+    g_signal_connect(m_webView, "load-changed", G_CALLBACK(onLoadChanged), this);
     // The page holds the view from now on.
     g_object_unref(m_webView);
 
     m_frameClock.setSingleShot(true);
     m_frameClock.setInterval(FrameIntervalMs);
-    connect(&m_frameClock, &QTimer::timeout, this,
-        [this] { wpe_view_backend_exportable_fdo_dispatch_frame_complete(m_exportable); });
+    connect(&m_frameClock, &QTimer::timeout, this, [this] {
+        ++m_framesLet;
+        m_lastLetMs = nowMs();
+        wpe_view_backend_exportable_fdo_dispatch_frame_complete(m_exportable);
+    });
+    m_idleClock.setSingleShot(true);
+    connect(&m_idleClock, &QTimer::timeout, this, [this] {
+        if (!m_expecting)
+            return;
+        // Nothing more came: the surface shows what the page has to show.
+        m_expecting = false;
+        painted(m_held);
+        m_held = QRect();
+    });
 }
 
 WpeView::~WpeView()
 {
     static_cast<ExportTarget *>(m_target)->view = nullptr;
+    g_signal_handlers_disconnect_by_data(m_webView, this);
     m_page.reset();
+}
+
+void WpeView::expectFrame(int idleMs)
+{
+    // The web process draws a frame only once the previous one was let
+    // come. One let come just now, or the first one of all (the empty
+    // document the process starts with), may already be drawing what was
+    // there before: the frame after it is the one expected.
+    const bool mayBeDrawing
+        = m_frameClock.isActive() || m_framesLet == 0 || nowMs() - m_lastLetMs < DrawingMs;
+    const quint64 after = m_framesLet + (mayBeDrawing ? 1 : 0);
+    m_expectedAfter = m_expecting ? qMax(m_expectedAfter, after) : after;
+    m_expecting = true;
+    if (!m_idleClock.isActive() || m_idleClock.remainingTime() < idleMs)
+        m_idleClock.start(idleMs);
+}
+
+void WpeView::painted(const QRect &rect)
+{
+    ++m_paintCount;
+    Q_EMIT dirty(rect);
+}
+
+QRect WpeView::copyFrame(const uchar *pixels, int width, int height, int stride, bool opaque)
+{
+    const QSize frame(width, height);
+    const QSize fits = m_surfaceMayGrow ? frame : frame.boundedTo(SurfaceBound);
+    // As the built-in engine's surface: made at the first paint, replaced
+    // only when large surfaces are on and the view has outgrown it.
+    const bool fresh = !m_surface
+        || (m_surfaceMayGrow
+            && (fits.width() > m_surface->width() || fits.height() > m_surface->height()));
+    if (fresh)
+        m_surface.reset(new QImage(fits, QImage::Format_ARGB32_Premultiplied));
+
+    // Both formats are premultiplied 0xAARRGGBB words, as the surface is;
+    // an X byte is undefined and becomes opaque.
+    const int columns = qMin(width, m_surface->width());
+    const int rows = qMin(height, m_surface->height());
+    std::vector<uint32_t> opaqueRow(opaque ? size_t(columns) : 0);
+    int top = -1, bottom = -1, left = columns, right = -1;
+    for (int y = 0; y < rows; ++y) {
+        const uint32_t *source = reinterpret_cast<const uint32_t *>(pixels + size_t(y) * stride);
+        if (opaque) {
+            for (int x = 0; x < columns; ++x)
+                opaqueRow[size_t(x)] = source[x] | 0xff000000u;
+            source = opaqueRow.data();
+        }
+        uint32_t *row = reinterpret_cast<uint32_t *>(m_surface->scanLine(y));
+        int first = 0, last = columns - 1;
+        if (!fresh) {
+            if (std::memcmp(row, source, size_t(columns) * 4) == 0)
+                continue;
+            while (row[first] == source[first])
+                ++first;
+            while (row[last] == source[last])
+                --last;
+        }
+        std::memcpy(row + first, source + first, size_t(last - first + 1) * 4);
+        if (top < 0)
+            top = y;
+        bottom = y;
+        left = qMin(left, first);
+        right = qMax(right, last);
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void WpeView::frameArrived(wpe_fdo_shm_exported_buffer *buffer)
@@ -99,27 +220,27 @@ void WpeView::frameArrived(wpe_fdo_shm_exported_buffer *buffer)
     const int height = wl_shm_buffer_get_height(shm);
     const int stride = wl_shm_buffer_get_stride(shm);
     const uint32_t format = wl_shm_buffer_get_format(shm);
-    if (width > 0 && height > 0
+    if (width > 0 && height > 0 && !m_size.isEmpty()
         && (format == WL_SHM_FORMAT_ARGB8888 || format == WL_SHM_FORMAT_XRGB8888)) {
-        if (!m_surface || m_surface->size() != QSize(width, height))
-            m_surface.reset(new QImage(width, height, QImage::Format_ARGB32_Premultiplied));
-        // Both formats are premultiplied B, G, R, A bytes in memory, as the
-        // surface is; an X byte is undefined and becomes opaque.
         wl_shm_buffer_begin_access(shm);
-        const uchar *source = static_cast<const uchar *>(wl_shm_buffer_get_data(shm));
-        const int rowBytes = width * 4;
-        for (int y = 0; y < height; ++y) {
-            uchar *row = m_surface->scanLine(y);
-            std::memcpy(row, source + y * stride, rowBytes);
-            if (format == WL_SHM_FORMAT_XRGB8888) {
-                for (int x = 3; x < rowBytes; x += 4)
-                    row[x] = 0xff;
-            }
-        }
+        const QRect changed = copyFrame(static_cast<const uchar *>(wl_shm_buffer_get_data(shm)),
+            width, height, stride, format == WL_SHM_FORMAT_XRGB8888);
         wl_shm_buffer_end_access(shm);
-        ++m_paintCount;
-        // The backend says nothing of what changed in the frame.
-        Q_EMIT dirty(QRect(0, 0, width, height));
+        if (m_expecting && m_framesLet < m_expectedAfter) {
+            // Drawn before: told together with the frame expected, so that
+            // the paint after a finished load is the load's.
+            m_held = m_held.united(changed);
+        } else if (m_expecting) {
+            // The frame expected, changed or not: the surface shows it.
+            m_expecting = false;
+            m_idleClock.stop();
+            painted(m_held.united(changed));
+            m_held = QRect();
+        } else if (!changed.isEmpty()) {
+            // The web process redraws unchanged frames too: those are no
+            // paint.
+            painted(changed);
+        }
     }
     wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(m_exportable, buffer);
     if (!m_frameClock.isActive())
@@ -141,15 +262,22 @@ void WpeView::detach(QObject *)
     m_page->setClient(nullptr, nullptr);
 }
 
-void WpeView::resizeView(const QSize &size)
+void WpeView::resizeView(const QSize &asked)
 {
-    if (size.isEmpty() || size == m_size)
+    // A negative side is none, as the built-in engine's view takes it.
+    const QSize size = asked.expandedTo(QSize(0, 0));
+    if (size == m_size)
         return;
     m_size = size;
     m_page->setViewportSize(size);
+    // A view of no size paints nothing (frameArrived); the engine keeps
+    // the last size it had.
+    if (size.isEmpty())
+        return;
     wpe_view_backend_dispatch_set_size(
         wpe_view_backend_exportable_fdo_get_view_backend(m_exportable), uint32_t(size.width()),
         uint32_t(size.height()));
+    expectFrame(PaintsSurelyIdleMs);
 }
 
 QImage *WpeView::currentImage() const
@@ -157,8 +285,11 @@ QImage *WpeView::currentImage() const
     return m_surface.get();
 }
 
-// Not yet on WPE: the surface is the web process's frame, at the view's size.
-void WpeView::setSurfaceMayGrow(bool) { }
+void WpeView::setSurfaceMayGrow(bool mayGrow)
+{
+    // The next frame makes the larger surface.
+    m_surfaceMayGrow = mayGrow;
+}
 
 void WpeView::addDirtyRect(const QRect &) { }
 

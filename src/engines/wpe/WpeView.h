@@ -23,7 +23,9 @@ struct PageOptions;
 // A WebKitWebView on a backend that hands each frame over as shared memory:
 // the frame is copied into the surface, the buffer given back, and the next
 // frame allowed only at display rate, since the web process draws as fast
-// as it is let.
+// as it is let. The backend says nothing of what changed in a frame: the
+// copy compares each row with the surface it overwrites, and only what
+// differs is reported dirty; an identical frame is no paint.
 class WpeView : public QObject, public EngineView, public LoadPaintTracker::View
 {
     Q_OBJECT
@@ -52,16 +54,27 @@ public:
     bool elementFullScreen() const override { return false; }
 
     quint64 paintCount() const override { return m_paintCount; }
-    bool paintPending() const override { return false; }
+    bool paintPending() const override { return m_expecting; }
+    // The layout happens in the web process, which paints what it owes
+    // without being asked.
     void layOut() override { }
 
     // A frame of the web process's, to copy and give back.
     void frameArrived(wpe_fdo_shm_exported_buffer *buffer);
+    // Something was sent to the page that may change what it shows (a
+    // document committed, input, a new size): a frame is on its way until
+    // the next one arrives, or until none has come for idleMs.
+    void expectFrame(int idleMs);
 
 Q_SIGNALS:
     void dirty(QRect rect);
 
 private:
+    // Copies the frame's rows into the surface; the bounds of what differed.
+    QRect copyFrame(const uchar *pixels, int width, int height, int stride, bool opaque);
+    // One paint reached the surface: rect changed (empty: nothing did).
+    void painted(const QRect &rect);
+
     wpe_view_backend_exportable_fdo *m_exportable = nullptr;
     // Where the backend's callbacks go (WpeView.cpp).
     void *m_target = nullptr;
@@ -71,7 +84,18 @@ private:
     std::unique_ptr<QImage> m_surface;
     QSize m_size;
     QTimer m_frameClock;
+    // Runs while a frame is expected; its end means the engine is idle.
+    QTimer m_idleClock;
     quint64 m_paintCount = 0;
+    // Frames let come (dispatch_frame_complete), and when the last was.
+    quint64 m_framesLet = 0;
+    qint64 m_lastLetMs = 0;
+    bool m_expecting = false;
+    // A frame that arrives once this many were let come shows what is
+    // expected; the changes of those before it wait in m_held.
+    quint64 m_expectedAfter = 0;
+    QRect m_held;
+    bool m_surfaceMayGrow = false;
 };
 
 } // namespace KAVRA

@@ -204,26 +204,40 @@ void TestWpeEngine::history()
     QCOMPARE(QString::fromStdString(title), QString::fromUtf8("Seite B – Ä"));
 }
 
+// The page is laid out at each new size; the surface keeps its size and
+// address, as on every engine, and shows the view's part of it.
 void TestWpeEngine::resizes()
 {
+    const unsigned char red[4] = { 30, 30, 200, 255 };
     HostSession session(chooseWpe);
     IKavraBrowser *browser = session.createBrowser(320, 240);
     QVERIFY(browser);
-    browser->LoadURL(dataUrl("solid.html").c_str());
+    browser->LoadURL(dataUrl("wpe/corner.html").c_str());
+    const unsigned char *surface = nullptr;
     int width = 0, height = 0;
+    bool kept = false;
     const bool done = session.runSteps({
-        [&] { return pixelIs(browser, 160, 120, SolidBgra); },
+        [&] { return pixelIs(browser, 315, 235, red) && pixelIs(browser, 160, 120, SolidBgra); },
         [&] {
+            surface = browser->GetSurfaceData();
             browser->Resize(200, 100);
             return true;
         },
-        // The next frames come at the new size, and the page fills them.
+        // The next frame comes at the new size, its corner mark with it.
         [&] {
             browser->GetSurfaceSize(&width, &height);
-            return width == 200 && height == 100 && pixelIs(browser, 199, 99, SolidBgra);
+            kept = browser->GetSurfaceData() == surface && width == 320 && height == 240;
+            return pixelIs(browser, 195, 95, red) && browser->GetWidth() == 200;
         },
+        [&] {
+            browser->Resize(400, 300);
+            return true;
+        },
+        // Larger than the surface: its mark is beyond what the surface holds.
+        [&] { return pixelIs(browser, 195, 95, SolidBgra) && browser->GetWidth() == 400; },
     });
     QVERIFY2(done, qPrintable(QStringLiteral("surface %1x%2").arg(width).arg(height)));
+    QVERIFY(kept);
 }
 
 void TestWpeEngine::keys_data()

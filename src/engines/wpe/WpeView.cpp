@@ -2,6 +2,7 @@
 
 #include "WpePage.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QPainter>
 
@@ -48,6 +49,18 @@ void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer view)
         static_cast<WpeView *>(view)->expectFrame(PaintsSurelyIdleMs);
     else if (event == WEBKIT_LOAD_FINISHED)
         static_cast<WpeView *>(view)->expectFrame(PaintsMaybeIdleMs);
+}
+
+// WPE tells no cursor; what the pointer is over gives the shapes a host
+// shows most: a link's hand and an editable element's text beam.
+void onMouseTarget(WebKitWebView *, WebKitHitTestResult *hit, guint, gpointer view)
+{
+    int shape = Qt::ArrowCursor;
+    if (webkit_hit_test_result_context_is_link(hit))
+        shape = Qt::PointingHandCursor;
+    else if (webkit_hit_test_result_context_is_editable(hit))
+        shape = Qt::IBeamCursor;
+    static_cast<WpeView *>(view)->setCursorShape(shape);
 }
 
 // The backend's callbacks go here. The web view owns the backend and may
@@ -119,6 +132,7 @@ WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions 
     // After the page's own: the page's client hears of a finished load
     // first, and the expected frame is known when it asks (LoadPaintTracker).
     g_signal_connect(m_webView, "load-changed", G_CALLBACK(onLoadChanged), this);
+    g_signal_connect(m_webView, "mouse-target-changed", G_CALLBACK(onMouseTarget), this);
     // The page holds the view from now on.
     g_object_unref(m_webView);
 
@@ -299,7 +313,17 @@ void WpeView::takeFocus() { }
 
 int WpeView::cursorShape() const
 {
-    return Qt::ArrowCursor;
+    return m_cursorShape;
+}
+
+void WpeView::setCursorShape(int shape)
+{
+    if (shape == m_cursorShape)
+        return;
+    m_cursorShape = shape;
+    // Told as the built-in engine's item tells it, in a later pass: the
+    // engine is inside its signal now.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::CursorChange));
 }
 
 void WpeView::setFullScreenElement(const KavraPluginWidgetPrivate *, bool) { }

@@ -65,6 +65,8 @@ public:
     // document committed, input, a new size): a frame is on its way until
     // the next one arrives, or until none has come for idleMs.
     void expectFrame(int idleMs);
+    // The pointer's shape over the page, as a Qt::CursorShape.
+    void setCursorShape(int shape);
 
 Q_SIGNALS:
     void dirty(QRect rect);
@@ -96,6 +98,7 @@ private:
     quint64 m_expectedAfter = 0;
     QRect m_held;
     bool m_surfaceMayGrow = false;
+    int m_cursorShape = Qt::ArrowCursor;
 };
 
 } // namespace KAVRA

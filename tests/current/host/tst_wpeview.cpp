@@ -107,6 +107,7 @@ private slots:
     void loadPaintedShowsLoad();
     void pageChangeRepaints();
     void mouseReachesPage();
+    void cursorFollowsPointer();
     void wheelAndScrollMovePage_data();
     void wheelAndScrollMovePage();
     void thumbnailShowsPage();
@@ -293,6 +294,38 @@ void TestWpeView::mouseReachesPage()
         },
     });
     QVERIFY2(done, qPrintable(titles(listener).join(QStringLiteral(", "))));
+}
+
+// The shape of what the pointer is over: a link's hand, a text field's
+// beam, the arrow elsewhere.
+void TestWpeView::cursorFollowsPointer()
+{
+    HostSession session(chooseWpe);
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    QVERIFY(browser);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    RecordingEvents events;
+    browser->SetEventHandler(&events);
+    browser->LoadURL(dataUrl("wpe/button.html").c_str());
+    auto moveTo = [&](int x, int y) {
+        return [&, x, y] {
+            browser->MouseMove(x, y, 0);
+            return true;
+        };
+    };
+    const bool done = session.runSteps({
+        [&] {
+            return listener.count("OnLoadFinished") > 0 && pixelIs(browser, 200, 200, SolidBgra);
+        },
+        moveTo(40, 130),
+        [&] { return events.last("OnCursorChanged") == "OnCursorChanged(13)"; },
+        moveTo(200, 28),
+        [&] { return events.last("OnCursorChanged") == "OnCursorChanged(4)"; },
+        moveTo(200, 200),
+        [&] { return events.last("OnCursorChanged") == "OnCursorChanged(0)"; },
+    });
+    QVERIFY2(done, qPrintable(QString::fromStdString(events.last("OnCursorChanged"))));
 }
 
 void TestWpeView::wheelAndScrollMovePage_data()

@@ -1,5 +1,6 @@
 #include "current/BrowserManagerPrivate.h"
 
+#include "core/engine/Engine.h"
 #include "core/engine/EngineView.h"
 #include "core/network/CookieJar.h"
 #include "core/render/KavraWidget.h"
@@ -185,6 +186,8 @@ void BrowserManagerPrivate::loopStarted()
     ++s_loopsRunning;
     for (QGraphicsView *view : qAsConst(renderHosts()))
         view->show();
+    if (Engine *engine = Engine::current())
+        engine->loopStarted();
 }
 
 void BrowserManagerPrivate::loopEnded()

@@ -83,6 +83,12 @@ public:
     virtual bool hostTimeStarted() = 0;
     virtual void hostTimeEnded() = 0;
 
+    // The host runs the library's event loop (BrowserManager::RunEventLoop):
+    // pages paint from the first time on, never before. An engine whose
+    // views paint only when the library's render host is shown need not
+    // hear it.
+    virtual void loopStarted() { }
+
     static Engine *current();
     static void install(Engine *engine);
     // The engine built into the library, installed or not. Defined by that

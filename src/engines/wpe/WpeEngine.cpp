@@ -103,4 +103,9 @@ bool WpeEngine::hostTimeStarted()
 
 void WpeEngine::hostTimeEnded() { }
 
+void WpeEngine::loopStarted()
+{
+    WpeView::startPainting();
+}
+
 } // namespace KAVRA

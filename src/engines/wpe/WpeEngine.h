@@ -38,6 +38,7 @@ public:
     void passEnded() override;
     bool hostTimeStarted() override;
     void hostTimeEnded() override;
+    void loopStarted() override;
 
 private:
     unsigned m_scriptTimeLimit = 0;

@@ -37,6 +37,14 @@ qint64 nowMs()
     return g_get_monotonic_time() / 1000;
 }
 
+// Whether pages paint yet, and the views that may hold a frame until then.
+bool painting = false;
+QList<WpeView *> &views()
+{
+    static QList<WpeView *> list;
+    return list;
+}
+
 // The largest surface without large surfaces: the built-in engine's render
 // host's size.
 const QSize SurfaceBound(1280, 720);
@@ -119,6 +127,7 @@ WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions 
     WebKitWebViewBackend *viewBackend
         = webkit_web_view_backend_new(backend, destroyBackend, target);
     m_webView = webkit_web_view_new(viewBackend);
+    views().append(this);
     m_page.reset(new WpePage(m_webView));
     m_page->setViewportSize(m_size);
     m_page->setInputObserver([this] { expectFrame(PaintsMaybeIdleMs); });
@@ -145,7 +154,8 @@ WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions 
     });
     m_idleClock.setSingleShot(true);
     connect(&m_idleClock, &QTimer::timeout, this, [this] {
-        if (!m_expecting)
+        // Before painting starts the frame awaited is held, not missing.
+        if (!m_expecting || !painting)
             return;
         // Nothing more came: the surface shows what the page has to show.
         m_expecting = false;
@@ -156,6 +166,10 @@ WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions 
 
 WpeView::~WpeView()
 {
+    views().removeOne(this);
+    if (m_unpainted)
+        wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(
+            m_exportable, m_unpainted);
     static_cast<ExportTarget *>(m_target)->view = nullptr;
     g_signal_handlers_disconnect_by_data(m_webView, this);
     m_page.reset();
@@ -227,8 +241,31 @@ QRect WpeView::copyFrame(const uchar *pixels, int width, int height, int stride,
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+void WpeView::startPainting()
+{
+    if (painting)
+        return;
+    painting = true;
+    const QList<WpeView *> holding = views();
+    for (WpeView *view : holding) {
+        if (wpe_fdo_shm_exported_buffer *buffer = view->m_unpainted) {
+            view->m_unpainted = nullptr;
+            view->frameArrived(buffer);
+        }
+    }
+}
+
 void WpeView::frameArrived(wpe_fdo_shm_exported_buffer *buffer)
 {
+    if (!painting) {
+        // The web process waits for the frame to be let go; it draws
+        // again, what is new by then, once it is.
+        if (m_unpainted)
+            wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(
+                m_exportable, m_unpainted);
+        m_unpainted = buffer;
+        return;
+    }
     wl_shm_buffer *shm = wpe_fdo_shm_exported_buffer_get_shm_buffer(buffer);
     const int width = wl_shm_buffer_get_width(shm);
     const int height = wl_shm_buffer_get_height(shm);

@@ -59,8 +59,12 @@ public:
     // without being asked.
     void layOut() override { }
 
-    // A frame of the web process's, to copy and give back.
+    // A frame of the web process's, to copy and give back. Until painting
+    // starts it is held, and the web process draws no other.
     void frameArrived(wpe_fdo_shm_exported_buffer *buffer);
+    // Every view paints from now on, as on the built-in engine once the
+    // host's loop has run.
+    static void startPainting();
     // Something was sent to the page that may change what it shows (a
     // document committed, input, a new size): a frame is on its way until
     // the next one arrives, or until none has come for idleMs.
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<WpePage> m_page;
     // Null until the first frame.
     std::unique_ptr<QImage> m_surface;
+    wpe_fdo_shm_exported_buffer *m_unpainted = nullptr;
     QSize m_size;
     QTimer m_frameClock;
     // Runs while a frame is expected; its end means the engine is idle.

@@ -102,6 +102,8 @@ class TestWpeView : public QObject
 
 private slots:
     void initTestCase();
+    // First: painting starts with the process's first RunEventLoop.
+    void pumpingAloneDoesNotPaint();
     void idleViewsStayQuiet();
     void loadPaintedShowsLoad_data();
     void loadPaintedShowsLoad();
@@ -119,6 +121,22 @@ void TestWpeView::initTestCase()
     QSKIP("the WPE engine module was not built: pkg-config found no wpe-webkit-1.1 or "
           "wpebackend-fdo-1.0 (scripts/install-deps.sh test installs them)");
 #endif
+}
+
+// As on the built-in engine, pages paint only once the host has run the
+// library's loop, however long it pumped before; then the frame the web
+// process drew meanwhile comes.
+void TestWpeView::pumpingAloneDoesNotPaint()
+{
+    HostSession session(chooseWpe);
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    QVERIFY(browser);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    QVERIFY(loadAndWait(session, browser, dataUrl("solid.html")));
+    QVERIFY(session.quietFor(500, [&] { return listener.count("OnDirty") > 0; }));
+    QVERIFY(!browser->GetSurfaceData());
+    QVERIFY(session.runUntil([&] { return pixelIs(browser, 160, 120, SolidBgra); }));
 }
 
 // Four static pages, two that scroll and two that do not, paint once and

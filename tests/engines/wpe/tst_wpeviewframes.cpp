@@ -56,6 +56,8 @@ void TestWpeViewFrames::initTestCase()
     if (!m_engine.initialize())
         QSKIP("WPE's backend cannot run here");
     m_engine.start(false);
+    // As the host's first RunEventLoop does.
+    m_engine.loopStarted();
 }
 
 void TestWpeViewFrames::dirtyBoundsTheChange()

@@ -267,7 +267,9 @@ public:
 
     Control HitTest(int x, int y) override
     {
-        return m_engine ? Control(m_engine->hitTest(QPoint(x, y)), true) : Control();
+        // An engine without hit tests answers no record: the empty control.
+        auto *record = m_engine ? m_engine->hitTest(QPoint(x, y)) : nullptr;
+        return record ? Control(record, true) : Control();
     }
 
     std::vector<PluginWidget> GetPluginWidgets() override

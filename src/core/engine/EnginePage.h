@@ -151,7 +151,8 @@ public:
     // Draws what the view shows now, at its size, from its top-left corner.
     virtual void renderViewport(QPainter *painter) = 0;
 
-    // Elements: records the caller owns (through a handle).
+    // Elements: records the caller owns (through a handle). hitTest may
+    // answer null when the engine cannot tell.
     virtual KavraHTMLControlPrivate *hitTest(const QPoint &point) = 0;
     virtual QVector<KavraHTMLControlPrivate *> controlsByTag(const QString &tag) = 0;
     virtual bool focusNext(bool forward) = 0;

@@ -109,6 +109,7 @@ private slots:
     void loadPaintedShowsLoad();
     void pageChangeRepaints();
     void mouseReachesPage();
+    void mouseClickClicks();
     void cursorFollowsPointer();
     void wheelAndScrollMovePage_data();
     void wheelAndScrollMovePage();
@@ -310,6 +311,29 @@ void TestWpeView::mouseReachesPage()
         [&] {
             return listener.has("OnTitleChanged(up 0 0)") && pixelIs(browser, 200, 200, GreenBgra);
         },
+    });
+    QVERIFY2(done, qPrintable(titles(listener).join(QStringLiteral(", "))));
+}
+
+// MouseClick presses and releases in one call, and tells the listeners of
+// the click (with no control: WPE has no hit test the library reads).
+void TestWpeView::mouseClickClicks()
+{
+    HostSession session(chooseWpe);
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    QVERIFY(browser);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(dataUrl("wpe/button.html").c_str());
+    const bool done = session.runSteps({
+        [&] {
+            return listener.count("OnLoadFinished") > 0 && pixelIs(browser, 200, 200, SolidBgra);
+        },
+        [&] {
+            browser->MouseClick(60, 40, 0);
+            return listener.count("OnHTMLControlClicked") == 1;
+        },
+        [&] { return pixelIs(browser, 200, 200, GreenBgra); },
     });
     QVERIFY2(done, qPrintable(titles(listener).join(QStringLiteral(", "))));
 }

@@ -382,6 +382,10 @@ void WpePage::sendScroll(const QPoint &point, double dx, double dy)
 
 void WpePage::sendWheelEvent(const QPoint &point, int delta, Qt::Orientation orientation)
 {
+    // A smooth turn of nothing is, to the engine, the end of a gesture: it
+    // goes on scrolling with the turn before's speed.
+    if (!delta)
+        return;
     // The engine's wheel deltas point as the host's do: positive is up and
     // left.
     const double pixels = delta * PixelsPerWheelDelta;

@@ -15,8 +15,10 @@ namespace KAVRA {
 
 namespace {
 
-// An idle scrollable page was seen redrawing the same frame at display rate
-// for its scrollbars; the host scrolls the page, so none are shown.
+// The engine's overlay scrollbars show when a scrollable page loads or
+// scrolls and fade out over seconds, each step a frame of the whole view at
+// display rate (docs/engines.md has the cost); the host scrolls the page, so
+// none are shown.
 const char NoScrollbars[] = "::-webkit-scrollbar { display: none; }";
 
 // The built-in engine scrolls three lines of 20 pixels for a notch of 120.

@@ -1,5 +1,6 @@
 #include "WpeView.h"
 
+#include "WpeContext.h"
 #include "WpePage.h"
 
 #include <QNetworkAccessManager>
@@ -53,7 +54,7 @@ const int InitialHeight = 480;
 
 } // namespace
 
-WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions &)
+WpeView::WpeView(PageHooks *hooks, QNetworkAccessManager *network, const PageOptions &options)
     : m_size(InitialWidth, InitialHeight)
 {
     // The page loads through the engine's network process; the library's
@@ -61,10 +62,33 @@ WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions 
     if (network)
         network->setParent(this);
 
+    WebKitWebContext *context = WpeContext::acquire(WpeNetworkSettings());
+    m_webView = makeWebView(context, nullptr);
+    m_page.reset(new WpePage(m_webView, context, hooks, options));
+    m_page->setViewportSize(m_size);
+    // The page holds the view from now on.
+    g_object_unref(m_webView);
+    m_page->setViewMaker([this](WebKitWebContext *other) {
+        WebKitWebView *view = makeWebView(other, m_webView);
+        m_webView = view;
+        return view;
+    });
+
+    m_frameClock.setSingleShot(true);
+    m_frameClock.setInterval(FrameIntervalMs);
+    connect(&m_frameClock, &QTimer::timeout, this,
+        [this] { wpe_view_backend_exportable_fdo_dispatch_frame_complete(m_exportable); });
+}
+
+WebKitWebView *WpeView::makeWebView(WebKitWebContext *context, WebKitWebView *like)
+{
+    // The previous view's frames, still on their way, are given back unseen.
+    if (m_target)
+        static_cast<ExportTarget *>(m_target)->view = nullptr;
     ExportTarget *target = new ExportTarget;
     target->view = this;
     target->exportable = wpe_view_backend_exportable_fdo_create(
-        &ExportClient, target, InitialWidth, InitialHeight);
+        &ExportClient, target, uint32_t(m_size.width()), uint32_t(m_size.height()));
     m_exportable = target->exportable;
     m_target = target;
     wpe_view_backend *backend = wpe_view_backend_exportable_fdo_get_view_backend(m_exportable);
@@ -74,16 +98,14 @@ WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions 
             | wpe_view_activity_state_in_window);
     WebKitWebViewBackend *viewBackend
         = webkit_web_view_backend_new(backend, destroyBackend, target);
-    m_webView = webkit_web_view_new(viewBackend);
-    m_page.reset(new WpePage(m_webView));
-    m_page->setViewportSize(m_size);
-    // The page holds the view from now on.
-    g_object_unref(m_webView);
-
-    m_frameClock.setSingleShot(true);
-    m_frameClock.setInterval(FrameIntervalMs);
-    connect(&m_frameClock, &QTimer::timeout, this,
-        [this] { wpe_view_backend_exportable_fdo_dispatch_frame_complete(m_exportable); });
+    if (!like)
+        return webkit_web_view_new_with_context(viewBackend, context);
+    // The same settings and content (style sheets, scripts) as before.
+    WebKitWebView *view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend",
+        viewBackend, "web-context", context, "settings", webkit_web_view_get_settings(like),
+        "user-content-manager", webkit_web_view_get_user_content_manager(like), nullptr));
+    webkit_web_view_set_zoom_level(view, webkit_web_view_get_zoom_level(like));
+    return view;
 }
 
 WpeView::~WpeView()
@@ -139,6 +161,7 @@ void WpeView::attach(EnginePageClient *client, QObject *context)
 void WpeView::detach(QObject *)
 {
     m_page->setClient(nullptr, nullptr);
+    m_page->detachHooks();
 }
 
 void WpeView::resizeView(const QSize &size)

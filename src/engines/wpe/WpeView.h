@@ -10,6 +10,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
+struct _WebKitWebContext;
 struct _WebKitWebView;
 struct wpe_fdo_shm_exported_buffer;
 struct wpe_view_backend_exportable_fdo;
@@ -62,6 +63,10 @@ Q_SIGNALS:
     void dirty(QRect rect);
 
 private:
+    // A web view in the context on a backend of its own, which becomes the
+    // view's; like, when given, lends its settings, content and zoom.
+    _WebKitWebView *makeWebView(_WebKitWebContext *context, _WebKitWebView *like);
+
     wpe_view_backend_exportable_fdo *m_exportable = nullptr;
     // Where the backend's callbacks go (WpeView.cpp).
     void *m_target = nullptr;

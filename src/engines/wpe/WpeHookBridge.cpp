@@ -56,6 +56,23 @@ gboolean onTlsErrors(
     return FALSE;
 }
 
+// A server that asks for a client certificate gets none, as from the
+// built-in engine, which has none to give; unanswered, the engine's load
+// would wait for ever.
+gboolean onAuthenticate(WebKitWebView *, WebKitAuthenticationRequest *request, gpointer)
+{
+    switch (webkit_authentication_request_get_scheme(request)) {
+    case WEBKIT_AUTHENTICATION_SCHEME_CLIENT_CERTIFICATE_REQUESTED:
+        webkit_authentication_request_authenticate(request, nullptr);
+        return TRUE;
+    case WEBKIT_AUTHENTICATION_SCHEME_CLIENT_CERTIFICATE_PIN_REQUESTED:
+        webkit_authentication_request_cancel(request);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
 void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer bridge)
 {
     if (event == WEBKIT_LOAD_COMMITTED)
@@ -71,7 +88,8 @@ void onResourceTlsErrors(
     WebKitWebResource *resource, GTlsCertificate *, GTlsCertificateFlags, gpointer view)
 {
     WebKitWebView *webView = WEBKIT_WEB_VIEW(view);
-    WpeHookBridge *bridge = static_cast<WpeHookBridge *>(g_object_get_data(G_OBJECT(view), BridgeKey));
+    WpeHookBridge *bridge
+        = static_cast<WpeHookBridge *>(g_object_get_data(G_OBJECT(view), BridgeKey));
     if (bridge && webkit_web_view_get_main_resource(webView) != resource)
         bridge->certificateError();
 }
@@ -79,8 +97,8 @@ void onResourceTlsErrors(
 void onResourceLoadStarted(
     WebKitWebView *view, WebKitWebResource *resource, WebKitURIRequest *, gpointer)
 {
-    g_signal_connect_object(
-        resource, "failed-with-tls-errors", G_CALLBACK(onResourceTlsErrors), view, GConnectFlags(0));
+    g_signal_connect_object(resource, "failed-with-tls-errors", G_CALLBACK(onResourceTlsErrors),
+        view, GConnectFlags(0));
 }
 
 // A failed load's error as PageHooks::mainFrameLoadFailed takes it: the
@@ -96,6 +114,8 @@ LoadError loadErrorOf(const GError *error)
 {
     if (error->domain == G_IO_ERROR) {
         switch (error->code) {
+        case G_IO_ERROR_NOT_FOUND:
+            return { QtNetworkDomain, QNetworkReply::ContentNotFoundError };
         case G_IO_ERROR_CONNECTION_REFUSED:
             return { QtNetworkDomain, QNetworkReply::ConnectionRefusedError };
         case G_IO_ERROR_CONNECTION_CLOSED:
@@ -134,8 +154,8 @@ LoadError loadErrorOf(const GError *error)
 bool isInterruption(const GError *error)
 {
     return g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)
-        || g_error_matches(
-            error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+        || g_error_matches(error, WEBKIT_POLICY_ERROR,
+            WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
 }
 
 QString fromUtf8(const char *text)
@@ -158,6 +178,7 @@ void WpeHookBridge::connect(WebKitWebView *view)
     g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
     g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), this);
     g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(onTlsErrors), this);
+    g_signal_connect(view, "authenticate", G_CALLBACK(onAuthenticate), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), this);
     g_signal_connect(view, "resource-load-started", G_CALLBACK(onResourceLoadStarted), nullptr);
 }

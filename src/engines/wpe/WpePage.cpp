@@ -51,8 +51,8 @@ void onUri(WebKitWebView *, GParamSpec *, gpointer page)
 
 } // namespace
 
-WpePage::WpePage(WebKitWebView *view, WebKitWebContext *context, PageHooks *hooks,
-    const PageOptions &options)
+WpePage::WpePage(
+    WebKitWebView *view, WebKitWebContext *context, PageHooks *hooks, const PageOptions &options)
     : m_view(view)
     , m_webContext(context)
     , m_bridge(hooks, options)
@@ -216,7 +216,8 @@ void WpePage::setProxy(
 // size is WebKit's to choose (docs/engines.md).
 QSharedPointer<QNetworkDiskCache> WpePage::setCacheDirectory(const QString &directory, int)
 {
-    m_networkSettings.cacheDirectory = directory.isEmpty() ? QString() : QDir::cleanPath(QDir(directory).absolutePath());
+    m_networkSettings.cacheDirectory
+        = directory.isEmpty() ? QString() : QDir::cleanPath(QDir(directory).absolutePath());
     networkSettingsChanged();
     return QSharedPointer<QNetworkDiskCache>();
 }

@@ -101,8 +101,8 @@ WebKitWebView *WpeView::makeWebView(WebKitWebContext *context, WebKitWebView *li
     if (!like)
         return webkit_web_view_new_with_context(viewBackend, context);
     // The same settings and content (style sheets, scripts) as before.
-    WebKitWebView *view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend",
-        viewBackend, "web-context", context, "settings", webkit_web_view_get_settings(like),
+    WebKitWebView *view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend,
+        "web-context", context, "settings", webkit_web_view_get_settings(like),
         "user-content-manager", webkit_web_view_get_user_content_manager(like), nullptr));
     webkit_web_view_set_zoom_level(view, webkit_web_view_get_zoom_level(like));
     return view;

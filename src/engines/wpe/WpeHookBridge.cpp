@@ -199,6 +199,9 @@ void WpeHookBridge::scriptDialog(WebKitScriptDialog *dialog)
             m_hooks->alert(message);
         break;
     case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+    // As in the built-in engine, leaving a page that asks first is a
+    // confirm with the page's text: true leaves.
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
         webkit_script_dialog_confirm_set_confirmed(dialog, m_hooks && m_hooks->confirm(message));
         break;
     case WEBKIT_SCRIPT_DIALOG_PROMPT: {
@@ -210,10 +213,6 @@ void WpeHookBridge::scriptDialog(WebKitScriptDialog *dialog)
             webkit_script_dialog_prompt_set_text(dialog, answer.toUtf8().constData());
         break;
     }
-    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
-        // The built-in engine leaves the page without asking anyone.
-        webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
-        break;
     default:
         break;
     }

@@ -67,7 +67,8 @@ private slots:
     void dialogs_data();
     void dialogs();
     void dialogFloodIsCut();
-    void beforeUnloadLeavesWithoutAsking();
+    void beforeUnload_data();
+    void beforeUnload();
     void newWindows_data();
     void newWindows();
     void oneWindowPerPress();
@@ -199,35 +200,58 @@ void TestWpeHooks::dialogFloodIsCut()
     QCOMPARE(events.count("OnDialogsSuppressed"), 1);
 }
 
-// A page that asks before it is left is left without asking anyone.
-void TestWpeHooks::beforeUnloadLeavesWithoutAsking()
+void TestWpeHooks::beforeUnload_data()
 {
+    QTest::addColumn<bool>("confirmAnswer");
+    QTest::newRow("confirmed: leaves") << true;
+    QTest::newRow("refused: stays") << false;
+}
+
+// A page that asks before it is left asks the listeners, as a confirm with
+// the page's text; the answer decides whether the page is left.
+void TestWpeHooks::beforeUnload()
+{
+    QFETCH(bool, confirmAnswer);
     TestServer server;
     RecordingListener listener;
+    listener.confirmAnswer = confirmAnswer;
     HostSession session(chooseWpe);
     QVERIFY(server.start());
     server.route("/stay",
-        HttpResponse::html(page("stay",
-            "onbeforeunload = function (e) { e.returnValue = 'stay?'; return 'stay?'; };"
-            "document.addEventListener('keydown', function () { location.href = '/left'; });")));
+        HttpResponse::html("<!DOCTYPE html><html><head><title>stay</title></head><body>"
+                           "<a id='l' href='/left'>leave</a><script>"
+                           "onload = function () { document.getElementById('l').focus(); };"
+                           "onbeforeunload = function (e) { e.returnValue = 'stay?'; };"
+                           "</script></body></html>"));
     server.route("/left", HttpResponse::html(page("left", "")));
     IKavraBrowser *browser = session.createBrowser(320, 240);
     QVERIFY(browser);
     browser->AddListener(&listener);
     browser->LoadURL(str(server.url("/stay")).c_str());
+    bool stayed = false;
     const bool done = session.runSteps({
         [&] { return listener.has("OnLoadFinished(1)"); },
         [&] {
-            // The page has had the user's input: the engine would ask.
-            browser->KeyDown('a', 0);
-            browser->KeyUp('a', 0);
+            // Enter follows the focused link: the user leaves the page.
+            browser->KeyDown(13, 0);
+            browser->KeyUp(13, 0);
             return true;
         },
-        [&] { return listener.has(titleCall("left")); },
+        [&] { return listener.count("OnJavaScriptConfirm") > 0; },
+        [&] {
+            if (confirmAnswer)
+                return listener.has(titleCall("left"));
+            stayed = session.quietFor(300, [&] { return listener.has(titleCall("left")); });
+            return true;
+        },
     });
     QVERIFY2(done, listener.calls.back().c_str());
-    QCOMPARE(listener.count("OnJavaScriptConfirm"), 0);
-    QCOMPARE(listener.count("OnJavaScriptAlert"), 0);
+    QCOMPARE(listener.count("OnJavaScriptConfirm"), 1);
+    QVERIFY(listener.has("OnJavaScriptConfirm(stay?)"));
+    if (!confirmAnswer) {
+        QVERIFY(stayed);
+        QVERIFY(server.requestsFor("/left").isEmpty());
+    }
 }
 
 void TestWpeHooks::newWindows_data()

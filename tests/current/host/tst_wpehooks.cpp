@@ -51,6 +51,18 @@ QByteArray dialogPage(const QByteArray &call)
             + "; document.title = 'result:' + String(r); }, 0); };");
 }
 
+// runSteps over PumpEvents: a step may then check a quiet period itself,
+// in a pass of its own (a nested pass would not run the engine's sources
+// under Qt's own event dispatcher).
+bool pumpSteps(HostSession &session, const std::vector<std::function<bool()>> &steps)
+{
+    for (const std::function<bool()> &step : steps) {
+        if (!session.pumpUntil(step))
+            return false;
+    }
+    return true;
+}
+
 std::string titleCall(const std::string &title)
 {
     return "OnTitleChanged(" + title + ")";
@@ -229,22 +241,23 @@ void TestWpeHooks::beforeUnload()
     browser->AddListener(&listener);
     browser->LoadURL(str(server.url("/stay")).c_str());
     bool stayed = false;
-    const bool done = session.runSteps({
-        [&] { return listener.has("OnLoadFinished(1)"); },
-        [&] {
-            // Enter follows the focused link: the user leaves the page.
-            browser->KeyDown(13, 0);
-            browser->KeyUp(13, 0);
-            return true;
-        },
-        [&] { return listener.count("OnJavaScriptConfirm") > 0; },
-        [&] {
-            if (confirmAnswer)
-                return listener.has(titleCall("left"));
-            stayed = session.quietFor(300, [&] { return listener.has(titleCall("left")); });
-            return true;
-        },
-    });
+    const bool done = pumpSteps(session,
+        {
+            [&] { return listener.has("OnLoadFinished(1)"); },
+            [&] {
+                // Enter follows the focused link: the user leaves the page.
+                browser->KeyDown(13, 0);
+                browser->KeyUp(13, 0);
+                return true;
+            },
+            [&] { return listener.count("OnJavaScriptConfirm") > 0; },
+            [&] {
+                if (confirmAnswer)
+                    return listener.has(titleCall("left"));
+                stayed = session.quietFor(300, [&] { return listener.has(titleCall("left")); });
+                return true;
+            },
+        });
     QVERIFY2(done, listener.calls.back().c_str());
     QCOMPARE(listener.count("OnJavaScriptConfirm"), 1);
     QVERIFY(listener.has("OnJavaScriptConfirm(stay?)"));
@@ -307,23 +320,24 @@ void TestWpeHooks::newWindows()
     const std::string expected = "OnNewWindowRequested(0," + url + ")";
     browser->LoadURL(str(server.url("/opener")).c_str());
     bool quiet = false;
-    const bool done = session.runSteps({
-        [&] { return first.has("OnLoadFinished(1)"); },
-        [&] {
-            browser->KeyDown(13, 0);
-            browser->KeyUp(13, 0);
-            return true;
-        },
-        [&] { return second.count("OnNewWindowRequested") > 0; },
-        [&] {
-            // Nothing more comes of it: no second request, no popup.
-            quiet = session.quietFor(300, [&] {
-                return second.count("OnNewWindowRequested") > 1
-                    || second.has(titleCall("popup ran"));
-            });
-            return true;
-        },
-    });
+    const bool done = pumpSteps(session,
+        {
+            [&] { return first.has("OnLoadFinished(1)"); },
+            [&] {
+                browser->KeyDown(13, 0);
+                browser->KeyUp(13, 0);
+                return true;
+            },
+            [&] { return second.count("OnNewWindowRequested") > 0; },
+            [&] {
+                // Nothing more comes of it: no second request, no popup.
+                quiet = session.quietFor(300, [&] {
+                    return second.count("OnNewWindowRequested") > 1
+                        || second.has(titleCall("popup ran"));
+                });
+                return true;
+            },
+        });
     QVERIFY2(done, second.calls.back().c_str());
     QVERIFY(quiet);
     for (const RecordingListener *listener : { &first, &second }) {
@@ -361,18 +375,19 @@ void TestWpeHooks::oneWindowPerPress()
         return true;
     };
     bool quiet = false;
-    const bool done = session.runSteps({
-        [&] { return listener.has("OnLoadFinished(1)"); },
-        press,
-        [&] { return listener.has(titleCall("pressed 1")); },
-        press,
-        [&] { return listener.has(titleCall("pressed 2")); },
-        [&] {
-            quiet
-                = session.quietFor(300, [&] { return listener.count("OnNewWindowRequested") > 2; });
-            return true;
-        },
-    });
+    const bool done = pumpSteps(session,
+        {
+            [&] { return listener.has("OnLoadFinished(1)"); },
+            press,
+            [&] { return listener.has(titleCall("pressed 1")); },
+            press,
+            [&] { return listener.has(titleCall("pressed 2")); },
+            [&] {
+                quiet = session.quietFor(
+                    300, [&] { return listener.count("OnNewWindowRequested") > 2; });
+                return true;
+            },
+        });
     QVERIFY2(done, listener.calls.back().c_str());
     QVERIFY(quiet);
     QCOMPARE(listener.count("OnNewWindowRequested"), 2);
@@ -505,14 +520,15 @@ void TestWpeHooks::certificateErrorIsReportedAndNothingShown()
     browser->LoadURL(url.constData());
     std::string title;
     bool quiet = false;
-    const bool done = session.runSteps({
-        [&] { return events.count("OnLoadStatus") > 0 && first.count("OnLoadFinished") > 0; },
-        [&] {
-            quiet = session.quietFor(200, [&] { return first.count("OnRequestError") > 1; });
-            title = browser->GetTitle();
-            return true;
-        },
-    });
+    const bool done = pumpSteps(session,
+        {
+            [&] { return events.count("OnLoadStatus") > 0 && first.count("OnLoadFinished") > 0; },
+            [&] {
+                quiet = session.quietFor(200, [&] { return first.count("OnRequestError") > 1; });
+                title = browser->GetTitle();
+                return true;
+            },
+        });
     QVERIFY2(done, first.calls.empty() ? "no call" : first.calls.back().c_str());
     QVERIFY(quiet);
     for (const RecordingListener *listener : { &first, &second }) {

@@ -199,8 +199,11 @@ void WpePage::setProxy(
     if (type == 0 || type == 1) {
         QUrl proxy;
         proxy.setScheme(type == 0 ? QStringLiteral("socks5") : QStringLiteral("http"));
-        proxy.setHost(host);
-        proxy.setPort(port & 0xFFFF);
+        // A proxy without a host takes no request, as in the built-in
+        // engine; WebKit would ignore a URI without one and load directly,
+        // so it gets a loopback port that takes no connection.
+        proxy.setHost(host.isEmpty() ? QStringLiteral("127.0.0.1") : host);
+        proxy.setPort(host.isEmpty() ? 0 : port & 0xFFFF);
         proxy.setUserName(user);
         proxy.setPassword(password);
         proxyUri = proxy.toString(QUrl::FullyEncoded);
@@ -224,9 +227,10 @@ QSharedPointer<QNetworkDiskCache> WpePage::setCacheDirectory(const QString &dire
 
 void WpePage::clearDiskCache()
 {
-    if (m_contextStale)
-        moveToContext();
-    WpeContext::clearDiskCache(m_webContext);
+    // The cache the browser named last, even before its view moves there.
+    WebKitWebContext *context = WpeContext::acquire(m_networkSettings);
+    WpeContext::clearDiskCache(context);
+    WpeContext::release(context);
 }
 
 void WpePage::networkSettingsChanged()

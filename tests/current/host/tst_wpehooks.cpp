@@ -91,6 +91,7 @@ private slots:
     void certificateErrorIsReportedAndNothingShown();
     void subresourceCertificateError();
     void proxyPerBrowser();
+    void proxyWithoutHost();
     void cacheDirectoryPerBrowser();
 
 private:
@@ -611,6 +612,25 @@ void TestWpeHooks::proxyPerBrowser()
     QCOMPARE(proxyB.requests().size(), 1);
     QCOMPARE(proxyA.requests().first().path, target);
     QCOMPARE(server.requestsFor("/page").size(), 1);
+}
+
+// A host that names no proxy host gets no proxy that answers: the load
+// fails, and nothing reaches the server past it.
+void TestWpeHooks::proxyWithoutHost()
+{
+    TestServer server;
+    RecordingListener listener;
+    HostSession session(chooseWpe);
+    QVERIFY(server.start());
+    server.route("/page", HttpResponse::html(page("direct", "")));
+    IKavraBrowser *browser = session.createBrowser(200, 100);
+    QVERIFY(browser);
+    browser->AddListener(&listener);
+    browser->SetProxy(nullptr, 0, 1, nullptr, nullptr);
+    browser->LoadURL(str(server.url("/page")).c_str());
+    QVERIFY(session.runUntil([&] { return listener.count("OnLoadFinished") > 0; }));
+    QVERIFY(listener.has("OnLoadFinished(0)"));
+    QVERIFY(server.requestsFor("/page").isEmpty());
 }
 
 // Each browser's disk cache is in the directory it named, its own: the

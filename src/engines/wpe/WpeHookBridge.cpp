@@ -56,21 +56,18 @@ gboolean onTlsErrors(
     return FALSE;
 }
 
-// A server that asks for a client certificate gets none, as from the
-// built-in engine, which has none to give; unanswered, the engine's load
-// would wait for ever.
+// The library asks nobody for credentials, as the built-in engine asks
+// nobody: a server that asks for a password gets none and its answer (the
+// 401 page) is the page, one that asks for a client certificate gets none.
+// Unanswered, the engine's load would wait for ever.
 gboolean onAuthenticate(WebKitWebView *, WebKitAuthenticationRequest *request, gpointer)
 {
-    switch (webkit_authentication_request_get_scheme(request)) {
-    case WEBKIT_AUTHENTICATION_SCHEME_CLIENT_CERTIFICATE_REQUESTED:
-        webkit_authentication_request_authenticate(request, nullptr);
-        return TRUE;
-    case WEBKIT_AUTHENTICATION_SCHEME_CLIENT_CERTIFICATE_PIN_REQUESTED:
+    if (webkit_authentication_request_get_scheme(request)
+        == WEBKIT_AUTHENTICATION_SCHEME_CLIENT_CERTIFICATE_PIN_REQUESTED)
         webkit_authentication_request_cancel(request);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    else
+        webkit_authentication_request_authenticate(request, nullptr);
+    return TRUE;
 }
 
 void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer bridge)

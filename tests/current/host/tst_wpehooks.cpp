@@ -90,6 +90,7 @@ private slots:
     void failedLoadsReportTheirError();
     void certificateErrorIsReportedAndNothingShown();
     void subresourceCertificateError();
+    void passwordRequestShowsTheServersAnswer();
     void proxyPerBrowser();
     void proxyWithoutHost();
     void cacheDirectoryPerBrowser();
@@ -568,6 +569,29 @@ void TestWpeHooks::subresourceCertificateError()
     QCOMPARE(listener.count("OnRequestError"), 1);
     QVERIFY(listener.has("OnLoadFinished(1)"));
     QVERIFY(tls.requestsFor("/image.png").isEmpty());
+}
+
+// A page behind HTTP authentication: nobody is asked for a password, and
+// the server's refusal is the page, as the built-in engine shows it.
+void TestWpeHooks::passwordRequestShowsTheServersAnswer()
+{
+    TestServer server;
+    RecordingListener listener;
+    HostSession session(chooseWpe);
+    QVERIFY(server.start());
+    HttpResponse refusal = HttpResponse::html(page("denied", ""));
+    refusal.status = 401;
+    refusal.headers.append(
+        qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"kavra\"")));
+    server.route("/private", refusal);
+    IKavraBrowser *browser = session.createBrowser(200, 100);
+    QVERIFY(browser);
+    browser->AddListener(&listener);
+    browser->LoadURL(str(server.url("/private")).c_str());
+    QVERIFY(session.runUntil(
+        [&] { return listener.has(titleCall("denied")) && listener.count("OnLoadFinished") > 0; }));
+    QVERIFY(listener.has("OnLoadFinished(1)"));
+    QCOMPARE(server.requestsFor("/private").size(), 1);
 }
 
 // Two browsers, each through a proxy of its own, and a third without one:

@@ -79,6 +79,8 @@ private slots:
     void dialogs_data();
     void dialogs();
     void dialogFloodIsCut();
+    void hostActsFromInsideADialog_data();
+    void hostActsFromInsideADialog();
     void beforeUnload_data();
     void beforeUnload();
     void newWindows_data();
@@ -212,6 +214,76 @@ void TestWpeHooks::dialogFloodIsCut()
     QVERIFY(!listener.has("OnJavaScriptAlert(again 10)"));
     QVERIFY(listener.has("OnJavaScriptAlert(next)"));
     QCOMPARE(events.count("OnDialogsSuppressed"), 1);
+}
+
+void TestWpeHooks::hostActsFromInsideADialog_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Stop") << "stop";
+    QTest::newRow("LoadURL") << "load";
+    QTest::newRow("Close") << "close";
+    QTest::newRow("DestroyBrowser") << "destroy";
+}
+
+// The host acts on the page from inside its second dialog: the page's
+// further dialogs reach nobody, and a page loaded from there opens dialogs
+// again. A browser closed or destroyed there takes its page with it.
+void TestWpeHooks::hostActsFromInsideADialog()
+{
+    QFETCH(QString, action);
+    TestServer server;
+    RecordingListener listener;
+    HostSession session(chooseWpe);
+    QVERIFY(server.start());
+    server.route("/dialogs",
+        HttpResponse::html(page("dialogs",
+            "onload = function () { setTimeout(function () { for (var i = 0; i < 5; ++i) "
+            "alert('again ' + i); document.title = 'dialogs over'; }, 0); };")));
+    server.route("/next", HttpResponse::html(dialogPage("alert('next')")));
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    QVERIFY(browser);
+    browser->AddListener(&listener);
+    const std::string next = str(server.url("/next"));
+    listener.onCall = [&](const std::string &name) {
+        if (name != "OnJavaScriptAlert" || listener.count(name) != 2)
+            return;
+        if (action == "stop") {
+            browser->Stop();
+        } else if (action == "load") {
+            browser->LoadURL(next.c_str());
+        } else if (action == "close") {
+            browser->Close();
+        } else {
+            session.destroyBrowser(browser);
+        }
+    };
+    browser->LoadURL(str(server.url("/dialogs")).c_str());
+    bool quiet = false;
+    const bool done = pumpSteps(session,
+        {
+            [&] { return listener.count("OnJavaScriptAlert") >= 2; },
+            [&] {
+                if (action == "load")
+                    return listener.has("OnJavaScriptAlert(next)");
+                quiet = session.quietFor(
+                    500, [&] { return listener.count("OnJavaScriptAlert") > 2; });
+                return true;
+            },
+        });
+    QVERIFY2(done, listener.calls.back().c_str());
+    std::vector<std::string> alerts;
+    for (const std::string &call : listener.calls) {
+        if (call.rfind("OnJavaScriptAlert", 0) == 0)
+            alerts.push_back(call);
+    }
+    if (action == "load") {
+        QCOMPARE(alerts,
+            (std::vector<std::string> { "OnJavaScriptAlert(again 0)", "OnJavaScriptAlert(again 1)",
+                "OnJavaScriptAlert(next)" }));
+    } else {
+        QVERIFY(quiet);
+        QCOMPARE(int(alerts.size()), 2);
+    }
 }
 
 void TestWpeHooks::beforeUnload_data()

@@ -32,6 +32,11 @@ void BrowserPageHooks::scriptInterrupted()
         m_browser->scriptInterrupted();
 }
 
+void BrowserPageHooks::requestError()
+{
+    m_listeners.notifyAll([](IKavraBrowserListener *l) { l->OnRequestError(); });
+}
+
 void BrowserPageHooks::dialogsSuppressed()
 {
     if (m_browser)

@@ -28,6 +28,7 @@ public:
     void navigationRequested() override;
     void mainFrameLoadFailed(int domain, int error, const QString &text, const QUrl &url) override;
     void scriptInterrupted() override;
+    void requestError() override;
 
 protected:
     void dialogsSuppressed() override;

@@ -46,6 +46,10 @@ public:
         Q_UNUSED(text);
         Q_UNUSED(url);
     }
+    // One of the page's requests failed in a way the host hears of (a
+    // certificate error, a refused header block), where the engine, not the
+    // library's network access, made the request.
+    virtual void requestError() { }
 };
 
 } // namespace KAVRA

@@ -4,6 +4,7 @@
 
 #include "core/engine/EnginePageClient.h"
 
+#include <QDir>
 #include <QNetworkDiskCache>
 
 #include <climits>
@@ -101,22 +102,33 @@ void onUri(WebKitWebView *, GParamSpec *, gpointer page)
 
 } // namespace
 
-WpePage::WpePage(WebKitWebView *view)
+WpePage::WpePage(
+    WebKitWebView *view, WebKitWebContext *context, PageHooks *hooks, const PageOptions &options)
     : m_view(view)
+    , m_webContext(context)
+    , m_bridge(hooks, options)
 {
     g_object_ref(m_view);
+    connectView();
+    applyStyleSheets();
+}
+
+void WpePage::connectView()
+{
+    m_bridge.connect(m_view);
     g_signal_connect(m_view, "load-changed", G_CALLBACK(onLoadChanged), this);
     g_signal_connect(m_view, "load-failed", G_CALLBACK(onLoadFailed), this);
     g_signal_connect(m_view, "notify::estimated-load-progress", G_CALLBACK(onProgress), this);
     g_signal_connect(m_view, "notify::title", G_CALLBACK(onTitle), this);
     g_signal_connect(m_view, "notify::uri", G_CALLBACK(onUri), this);
-    applyStyleSheets();
 }
 
 WpePage::~WpePage()
 {
+    m_bridge.disconnect(m_view);
     g_signal_handlers_disconnect_by_data(m_view, this);
     g_object_unref(m_view);
+    WpeContext::release(m_webContext);
 }
 
 void WpePage::setClient(EnginePageClient *client, QObject *context)
@@ -178,6 +190,8 @@ void WpePage::urlChanged()
 
 void WpePage::load(const QUrl &url)
 {
+    if (m_contextStale)
+        moveToContext();
     m_requestedUrl = url;
     webkit_web_view_load_uri(m_view, url.toEncoded().constData());
 }
@@ -229,16 +243,72 @@ QString WpePage::title() const
     return fromUtf8(webkit_web_view_get_title(m_view));
 }
 
-// Not yet on WPE: the page's network goes through the engine's network
-// process, not the library's network access (docs/engines.md).
-void WpePage::setProxy(const QString &, int, int, const QString &, const QString &) { }
-
-QSharedPointer<QNetworkDiskCache> WpePage::setCacheDirectory(const QString &, int)
+void WpePage::setProxy(
+    const QString &host, int port, int type, const QString &user, const QString &password)
 {
+    QString proxyUri;
+    if (type == 0 || type == 1) {
+        QUrl proxy;
+        proxy.setScheme(type == 0 ? QStringLiteral("socks5") : QStringLiteral("http"));
+        // A proxy without a host takes no request, as in the built-in
+        // engine; WebKit would ignore a URI without one and load directly,
+        // so it gets a loopback port that takes no connection.
+        proxy.setHost(host.isEmpty() ? QStringLiteral("127.0.0.1") : host);
+        proxy.setPort(host.isEmpty() ? 0 : port & 0xFFFF);
+        proxy.setUserName(user);
+        proxy.setPassword(password);
+        proxyUri = proxy.toString(QUrl::FullyEncoded);
+    }
+    // Any other type leaves the choice to the system settings, which the
+    // shared context follows.
+    m_networkSettings.proxyUri = proxyUri;
+    networkSettingsChanged();
+}
+
+// The page's network goes through the engine's network process, not the
+// library's network access: there is no cache object to give back, and the
+// size is WebKit's to choose (docs/engines.md).
+QSharedPointer<QNetworkDiskCache> WpePage::setCacheDirectory(const QString &directory, int)
+{
+    m_networkSettings.cacheDirectory
+        = directory.isEmpty() ? QString() : QDir::cleanPath(QDir(directory).absolutePath());
+    networkSettingsChanged();
     return QSharedPointer<QNetworkDiskCache>();
 }
 
-void WpePage::clearDiskCache() { }
+void WpePage::clearDiskCache()
+{
+    // The cache the browser named last, even before its view moves there.
+    WebKitWebContext *context = WpeContext::acquire(m_networkSettings);
+    WpeContext::clearDiskCache(context);
+    WpeContext::release(context);
+}
+
+void WpePage::networkSettingsChanged()
+{
+    m_contextStale = true;
+    // Nothing shown yet: nothing to lose.
+    if (!webkit_web_view_get_uri(m_view))
+        moveToContext();
+}
+
+void WpePage::moveToContext()
+{
+    m_contextStale = false;
+    WebKitWebContext *context = WpeContext::acquire(m_networkSettings);
+    if (context == m_webContext || !m_makeView) {
+        WpeContext::release(context);
+        return;
+    }
+    WebKitWebView *view = m_makeView(context);
+    m_bridge.disconnect(m_view);
+    g_signal_handlers_disconnect_by_data(m_view, this);
+    g_object_unref(m_view);
+    WpeContext::release(m_webContext);
+    m_view = view;
+    m_webContext = context;
+    connectView();
+}
 
 QList<QNetworkCookie> WpePage::cookies()
 {
@@ -362,6 +432,9 @@ void WpePage::sendMouseEvent(
         // A release of no button is nothing the engine can say.
         if (!event.button)
             return;
+        // A press lets the page open one window.
+        if (event.state)
+            m_bridge.userPressed();
     }
     wpe_view_backend_dispatch_pointer_event(backendOf(m_view), &event);
     inputSent();
@@ -418,6 +491,8 @@ void WpePage::sendWheelTurn(const QPoint &point, int direction, int delta)
 void WpePage::sendKeyEvent(
     QEvent::Type type, int hostCode, int hostModifiers, KeyEventBuilder::Mode mode)
 {
+    if (type == QEvent::KeyPress)
+        m_bridge.userPressed();
     const std::unique_ptr<QKeyEvent> event
         = KeyEventBuilder::create(type, hostCode, hostModifiers, mode);
     const uint32_t symbol = WpeKeys::keySymbol(*event);

@@ -1,31 +1,45 @@
 #ifndef KAVRA_WPEPAGE_H
 #define KAVRA_WPEPAGE_H
 
+#include "WpeContext.h"
+#include "WpeHookBridge.h"
+
 #include "core/engine/EnginePage.h"
 
 #include <QPointer>
 
 #include <functional>
 
+struct _WebKitWebContext;
 struct _WebKitWebView;
 
 namespace KAVRA {
 
 class EnginePageClient;
+class PageHooks;
 
 // A WebKitWebView as a browser drives it. What WPE cannot do yet answers
 // with neutral values (docs/engines.md lists them).
 class WpePage : public EnginePage
 {
 public:
-    // The page takes a reference to the view and gives it back when deleted.
-    explicit WpePage(_WebKitWebView *view);
+    // The page takes a reference to the view and gives it back when deleted;
+    // the context's reference, from WpeContext, is the page's.
+    WpePage(_WebKitWebView *view, _WebKitWebContext *context, PageHooks *hooks,
+        const PageOptions &options);
     ~WpePage() override;
     WpePage(const WpePage &) = delete;
     WpePage &operator=(const WpePage &) = delete;
 
     // The client hears the page's loads, title and URL while context lives.
     void setClient(EnginePageClient *client, QObject *context);
+    // The view may outlive its browser: nobody is asked anything from now on.
+    void detachHooks() { m_bridge.detach(); }
+
+    // Makes a view like the page's in another context (the page's owner
+    // has the backend the view needs); its reference is the page's.
+    using ViewMaker = std::function<_WebKitWebView *(_WebKitWebContext *context)>;
+    void setViewMaker(const ViewMaker &maker) { m_makeView = maker; }
 
     void load(const QUrl &url) override;
     void reload() override;
@@ -112,8 +126,19 @@ private:
     // A wheel turn of pixels (positive: up, left) at point.
     void sendScroll(const QPoint &point, double dx, double dy);
     void inputSent();
+    void connectView();
+    // The proxy and the disk cache are the context's: a view whose settings
+    // changed moves to the context for them, at once while it has shown
+    // nothing, otherwise at its next load.
+    void networkSettingsChanged();
+    void moveToContext();
 
     _WebKitWebView *m_view;
+    _WebKitWebContext *m_webContext;
+    WpeNetworkSettings m_networkSettings;
+    bool m_contextStale = false;
+    ViewMaker m_makeView;
+    WpeHookBridge m_bridge;
     EnginePageClient *m_client = nullptr;
     QPointer<QObject> m_context;
     QUrl m_requestedUrl;

@@ -1,5 +1,6 @@
 #include "WpeView.h"
 
+#include "WpeContext.h"
 #include "WpePage.h"
 
 #include <QCoreApplication>
@@ -105,7 +106,7 @@ const int InitialHeight = 480;
 
 } // namespace
 
-WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions &)
+WpeView::WpeView(PageHooks *hooks, QNetworkAccessManager *network, const PageOptions &options)
     : m_size(InitialWidth, InitialHeight)
 {
     // The page loads through the engine's network process; the library's
@@ -113,22 +114,10 @@ WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions 
     if (network)
         network->setParent(this);
 
-    ExportTarget *target = new ExportTarget;
-    target->view = this;
-    target->exportable = wpe_view_backend_exportable_fdo_create(
-        &ExportClient, target, InitialWidth, InitialHeight);
-    m_exportable = target->exportable;
-    m_target = target;
-    wpe_view_backend *backend = wpe_view_backend_exportable_fdo_get_view_backend(m_exportable);
-    // A view that is not visible gets no frames.
-    wpe_view_backend_add_activity_state(backend,
-        wpe_view_activity_state_visible | wpe_view_activity_state_focused
-            | wpe_view_activity_state_in_window);
-    WebKitWebViewBackend *viewBackend
-        = webkit_web_view_backend_new(backend, destroyBackend, target);
-    m_webView = webkit_web_view_new(viewBackend);
+    WebKitWebContext *context = WpeContext::acquire(WpeNetworkSettings());
+    m_webView = makeWebView(context, nullptr);
     views().append(this);
-    m_page.reset(new WpePage(m_webView));
+    m_page.reset(new WpePage(m_webView, context, hooks, options));
     m_page->setViewportSize(m_size);
     m_page->setInputObserver([this] { expectFrame(PaintsMaybeIdleMs); });
     m_page->setViewportPainter([this](QPainter *painter) {
@@ -138,12 +127,16 @@ WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions 
         if (m_surface)
             painter->drawImage(0, 0, *m_surface);
     });
-    // After the page's own: the page's client hears of a finished load
-    // first, and the expected frame is known when it asks (LoadPaintTracker).
-    g_signal_connect(m_webView, "load-changed", G_CALLBACK(onLoadChanged), this);
-    g_signal_connect(m_webView, "mouse-target-changed", G_CALLBACK(onMouseTarget), this);
+    connectWebView();
     // The page holds the view from now on.
     g_object_unref(m_webView);
+    m_page->setViewMaker([this](WebKitWebContext *other) {
+        g_signal_handlers_disconnect_by_data(m_webView, this);
+        WebKitWebView *view = makeWebView(other, m_webView);
+        m_webView = view;
+        connectWebView();
+        return view;
+    });
 
     m_frameClock.setSingleShot(true);
     m_frameClock.setInterval(FrameIntervalMs);
@@ -162,6 +155,51 @@ WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions 
         painted(m_held);
         m_held = QRect();
     });
+}
+
+void WpeView::connectWebView()
+{
+    // After the page's own, whenever the page connected: the page's client
+    // hears of a finished load first, and the expected frame is known when
+    // it asks (LoadPaintTracker).
+    g_signal_connect_after(m_webView, "load-changed", G_CALLBACK(onLoadChanged), this);
+    g_signal_connect(m_webView, "mouse-target-changed", G_CALLBACK(onMouseTarget), this);
+}
+
+WebKitWebView *WpeView::makeWebView(WebKitWebContext *context, WebKitWebView *like)
+{
+    // The previous view's frames, still on their way or held until pages
+    // paint, are given back unseen.
+    if (m_target) {
+        if (m_unpainted)
+            wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(
+                m_exportable, m_unpainted);
+        m_unpainted = nullptr;
+        static_cast<ExportTarget *>(m_target)->view = nullptr;
+    }
+    // The engine keeps the last size a view of no size had.
+    const QSize size = m_size.isEmpty() ? QSize(InitialWidth, InitialHeight) : m_size;
+    ExportTarget *target = new ExportTarget;
+    target->view = this;
+    target->exportable = wpe_view_backend_exportable_fdo_create(
+        &ExportClient, target, uint32_t(size.width()), uint32_t(size.height()));
+    m_exportable = target->exportable;
+    m_target = target;
+    wpe_view_backend *backend = wpe_view_backend_exportable_fdo_get_view_backend(m_exportable);
+    // A view that is not visible gets no frames.
+    wpe_view_backend_add_activity_state(backend,
+        wpe_view_activity_state_visible | wpe_view_activity_state_focused
+            | wpe_view_activity_state_in_window);
+    WebKitWebViewBackend *viewBackend
+        = webkit_web_view_backend_new(backend, destroyBackend, target);
+    if (!like)
+        return webkit_web_view_new_with_context(viewBackend, context);
+    // The same settings and content (style sheets, scripts) as before.
+    WebKitWebView *view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend,
+        "web-context", context, "settings", webkit_web_view_get_settings(like),
+        "user-content-manager", webkit_web_view_get_user_content_manager(like), nullptr));
+    webkit_web_view_set_zoom_level(view, webkit_web_view_get_zoom_level(like));
+    return view;
 }
 
 WpeView::~WpeView()
@@ -311,6 +349,7 @@ void WpeView::attach(EnginePageClient *client, QObject *context)
 void WpeView::detach(QObject *)
 {
     m_page->setClient(nullptr, nullptr);
+    m_page->detachHooks();
 }
 
 void WpeView::resizeView(const QSize &asked)

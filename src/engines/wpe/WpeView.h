@@ -10,6 +10,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
+struct _WebKitWebContext;
 struct _WebKitWebView;
 struct wpe_fdo_shm_exported_buffer;
 struct wpe_view_backend_exportable_fdo;
@@ -80,6 +81,11 @@ private:
     QRect copyFrame(const uchar *pixels, int width, int height, int stride, bool opaque);
     // One paint reached the surface: rect changed (empty: nothing did).
     void painted(const QRect &rect);
+    // A web view in the context on a backend of its own, which becomes the
+    // view's; like, when given, lends its settings, content and zoom.
+    _WebKitWebView *makeWebView(_WebKitWebContext *context, _WebKitWebView *like);
+    // The view's own handlers of the web view's signals.
+    void connectWebView();
 
     wpe_view_backend_exportable_fdo *m_exportable = nullptr;
     // Where the backend's callbacks go (WpeView.cpp).

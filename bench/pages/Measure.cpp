@@ -89,43 +89,45 @@ double residentBytes()
 
 double treeCpuMs()
 {
-    const double tick = double(sysconf(_SC_CLK_TCK));
+    // Every thread's time on a CPU in nanoseconds (schedstat): the ticks of
+    // /proc/PID/stat are 10 ms, too coarse for an idle process tree.
     double total = 0;
     for (int pid : processTree()) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const size_t close = line.rfind(')');
-        if (close == std::string::npos)
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        DIR *folder = opendir(tasks.c_str());
+        if (!folder)
             continue;
-        // After the name: state (3), parent (4) ... utime (14), stime (15).
-        std::istringstream fields(line.substr(close + 2));
-        std::string field;
-        double utime = 0, stime = 0;
-        for (int index = 3; index <= 15 && fields >> field; ++index) {
-            if (index == 14)
-                utime = std::atof(field.c_str());
-            else if (index == 15)
-                stime = std::atof(field.c_str());
+        while (dirent *entry = readdir(folder)) {
+            if (std::atoi(entry->d_name) <= 0)
+                continue;
+            std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+            double nanoseconds = 0;
+            if (schedstat >> nanoseconds)
+                total += nanoseconds / 1e6;
         }
-        total += (utime + stime) * 1000 / tick;
+        closedir(folder);
     }
     return total;
 }
 
-double treePssBytes()
+double treePssBytes(double *anonymousBytes)
 {
     double total = 0;
+    double own = 0;
     for (int pid : processTree()) {
         std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
         std::string line;
         while (std::getline(rollup, line)) {
-            if (line.compare(0, 4, "Pss:") == 0) {
+            if (line.compare(0, 4, "Pss:") == 0)
                 total += std::atof(line.c_str() + 4) * 1024;
-                break;
-            }
+            else if (line.compare(0, 9, "Pss_Anon:") == 0)
+                own += std::atof(line.c_str() + 9) * 1024;
+            else if (line.compare(0, 10, "Pss_Shmem:") == 0)
+                own += std::atof(line.c_str() + 10) * 1024;
         }
     }
+    if (anonymousBytes)
+        *anonymousBytes = own;
     return total;
 }
 

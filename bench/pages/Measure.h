@@ -17,13 +17,18 @@ double threadCpuMs();
 double processCpuMs();
 /// Resident set size of the process, bytes.
 double residentBytes();
-/// CPU time (user + system) of the process and of every process below it,
-/// milliseconds: a web engine's own processes count with their host. Read
-/// from /proc; a process that has exited no longer counts.
+/// CPU time of the process and of every process below it, milliseconds: a
+/// web engine's own processes count with their host. The sum of every live
+/// thread's time on a CPU (/proc/PID/task/TID/schedstat, nanoseconds); a
+/// thread or process that has ended no longer counts.
 double treeCpuMs();
 /// Proportional set size of the process and every process below it, bytes
-/// (smaps_rollup): pages they share are counted once between them.
-double treePssBytes();
+/// (smaps_rollup): pages they share with each other or with any other
+/// process are divided between them. With anonymousBytes, also the part of
+/// it in anonymous and shared-memory pages (Pss_Anon + Pss_Shmem: heaps,
+/// surfaces, frame buffers), which, unlike the pages of files, other
+/// programs on the machine do not share.
+double treePssBytes(double *anonymousBytes = nullptr);
 /// Milliseconds since the moment given in KAVRA_BENCH_SPAWNED_AT (seconds
 /// since the epoch, as bash's EPOCHREALTIME, taken just before the process
 /// was started), or -1 without it.

@@ -207,10 +207,13 @@ void TreeScenario::tickMemory()
     }
     if (now - m_readyMs < SettleMs)
         return;
-    const double bytes = Measure::treePssBytes();
+    double anonymousBytes = 0;
+    const double bytes = Measure::treePssBytes(&anonymousBytes);
     if (m_probes.size() == 1) {
         Measure::report("memory.1.pss_mb", bytes / MB);
+        Measure::report("memory.1.anon_mb", anonymousBytes / MB);
         m_firstBytes = bytes;
+        m_firstAnonymousBytes = anonymousBytes;
         while (m_probes.size() < 4)
             add("marked.html");
         m_readyMs = 0;
@@ -218,5 +221,7 @@ void TreeScenario::tickMemory()
     }
     Measure::report("memory.4.pss_mb", bytes / MB);
     Measure::report("memory.per_view_mb", (bytes - m_firstBytes) / MB / 3);
+    Measure::report("memory.4.anon_mb", anonymousBytes / MB);
+    Measure::report("memory.per_view_anon_mb", (anonymousBytes - m_firstAnonymousBytes) / MB / 3);
     finish(allShown() ? 0 : 4);
 }

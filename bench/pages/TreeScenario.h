@@ -11,7 +11,8 @@
 //   frames per second and the tree's CPU time per frame;
 // - idle: four browsers on static pages, quiet for 1 s, then the tree's CPU
 //   time per second and frames per second over 5 s;
-// - memory: the tree's proportional set size with one browser on
+// - memory: the tree's proportional set size (and of it, anonymous and shared memory) with one
+// browser on
 //   marked.html and with four.
 // Every run checks that the surfaces show their pages (PageMarks.h) and
 // exits with 4 when one does not.
@@ -63,6 +64,7 @@ private:
     std::vector<double> m_rates;
     std::vector<double> m_cpuPerFrame;
     double m_firstBytes = 0;
+    double m_firstAnonymousBytes = 0;
 };
 
 #endif

@@ -320,10 +320,13 @@ private:
         }
         if (now - m_readyMs < SettleMs)
             return;
-        const double bytes = Measure::treePssBytes();
+        double anonymousBytes = 0;
+        const double bytes = Measure::treePssBytes(&anonymousBytes);
         if (m_views.size() == 1) {
             Measure::report("memory.1.pss_mb", bytes / MB);
+            Measure::report("memory.1.anon_mb", anonymousBytes / MB);
             m_firstBytes = bytes;
+            m_firstAnonymousBytes = anonymousBytes;
             while (m_views.size() < 4)
                 addView("marked.html");
             m_readyMs = 0;
@@ -331,6 +334,9 @@ private:
         }
         Measure::report("memory.4.pss_mb", bytes / MB);
         Measure::report("memory.per_view_mb", (bytes - m_firstBytes) / MB / 3);
+        Measure::report("memory.4.anon_mb", anonymousBytes / MB);
+        Measure::report(
+            "memory.per_view_anon_mb", (anonymousBytes - m_firstAnonymousBytes) / MB / 3);
         finish(allShown() ? 0 : 4);
     }
 
@@ -362,6 +368,7 @@ private:
     std::vector<double> m_rates;
     std::vector<double> m_cpuPerFrame;
     double m_firstBytes = 0;
+    double m_firstAnonymousBytes = 0;
 };
 
 } // namespace

@@ -235,8 +235,8 @@ def wpe_rows(values, row, skipped_file):
     figure("  PSS of the tree, 1 view", "memory", "memory.1.pss_mb", "MB", 1)
     figure("  PSS of the tree, 4 views", "memory", "memory.4.pss_mb", "MB", 1)
     figure("  PSS per additional view", "memory", "memory.per_view_mb", "MB", 1)
-    figure("  of it anonymous and shared memory", "memory", "memory.per_view_anon_mb", "MB",
-           1)
+    figure("  anonymous and shared, 1 view", "memory", "memory.1.anon_mb", "MB", 1)
+    figure("  same, per additional view", "memory", "memory.per_view_anon_mb", "MB", 1)
 
 
 if __name__ == "__main__":

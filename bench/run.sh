@@ -2,9 +2,10 @@
 # Runs the page benchmarks and prints one table: page to PNG against cutycapt,
 # wkhtmltoimage and headless Chromium (every PNG timed is checked), load to
 # OnLoadPainted, cost of a small change, frames delivered, memory per browser,
-# idle cost and the compatibility layer's cost per document start, with the
-# core count and the date.
-# Usage: bench/run.sh [REPETITIONS]   (default 5; about 4 minutes in all)
+# idle cost, the compatibility layer's cost per document start and the
+# library on WPE against a bare WPE program, with the core count and the date.
+# Usage: bench/run.sh [REPETITIONS]   (default 5; about 8 minutes in all)
+#        KAVRA_BENCH_FIGURES="2 8" bench/run.sh   (only those figures)
 # Not part of the test suite or CI: the machines are shared and noisy.
 set -euo pipefail
 
@@ -14,7 +15,14 @@ repetitions="${1:-5}"
 
 "$root/scripts/install-deps.sh" bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j"${KAVRA_BENCH_JOBS:-$(nproc)}" --target kavra-snapshot kavra-bench-pages >/dev/null
+# The WPE figure needs the engine's module and the bare program, which the
+# build makes only when it finds WPE; otherwise it says why.
+wpe_status="$(cat "$build/bench/wpe/status" 2>/dev/null || echo "no bench/wpe in the build")"
+targets=(kavra-snapshot kavra-bench-pages)
+[ "$wpe_status" != built ] || targets+=(kavra_engine_wpe kavra-bench-wpe-bare)
+cmake --build "$build" -j"${KAVRA_BENCH_JOBS:-$(nproc)}" --target "${targets[@]}" >/dev/null
+figures="${KAVRA_BENCH_FIGURES:-1 2 3 4 5 6 7 8}"
+wants() { [[ " $figures " == *" $1 "* ]]; }
 
 # The peers need a platform; the library picks offscreen itself without a display.
 export QT_QPA_PLATFORM=offscreen
@@ -37,6 +45,7 @@ for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 base="http://127.0.0.1:$(head -n1 "$work/port")/"
 results="$build/bench-results.txt"
 : >"$results"
+rm -f "$build/bench-wpe-skipped.txt"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -92,7 +101,8 @@ run_timed() {
     cpu_ms=$(awk '{ printf "%d", ($1 + $2) * 1000 }' "$work/cpu")
 }
 
-echo "1/7 page to PNG: reference captures" >&2
+if wants 1; then
+echo "1/8 page to PNG: reference captures" >&2
 for page in "${pages[@]}"; do
     for tool in "${tools[@]}"; do
         reference="$work/reference-$tool-$page.png"
@@ -107,7 +117,7 @@ for page in "${pages[@]}"; do
     done
 done
 
-echo "1/7 page to PNG ($repetitions repetitions)" >&2
+echo "1/8 page to PNG ($repetitions repetitions)" >&2
 for _ in $(seq "$repetitions"); do
     for page in "${pages[@]}"; do
         for tool in "${tools[@]}"; do
@@ -128,23 +138,87 @@ for _ in $(seq "$repetitions"); do
     done
 done
 echo "pixels.repetitions $repetitions" >>"$results"
+fi
 
 figure() {
     "$build/bench/pages/kavra-bench-pages" "$@" "$base" 2>"$work/figure.log" \
         | awk '$1 == "result" { print $2, $3 }' >>"$results" \
         || { echo "bench: failed: $*" >&2; tail -n 20 "$work/figure.log" >&2; exit 1; }
 }
-echo "2/7 load to OnLoadPainted" >&2
-figure load
-echo "3/7 cost of a small change" >&2
-figure change
-echo "4/7 frames delivered" >&2
-figure frames
-echo "5/7 memory per browser ($repetitions repetitions)" >&2
-for _ in $(seq "$repetitions"); do figure memory; done
-echo "6/7 idle cost" >&2
-figure idle
-echo "7/7 compatibility layer per document start ($repetitions repetitions)" >&2
-for _ in $(seq "$repetitions"); do figure compat; done
+if wants 2; then
+    echo "2/8 load to OnLoadPainted" >&2
+    figure load
+fi
+if wants 3; then
+    echo "3/8 cost of a small change" >&2
+    figure change
+fi
+if wants 4; then
+    echo "4/8 frames delivered" >&2
+    figure frames
+fi
+if wants 5; then
+    echo "5/8 memory per browser ($repetitions repetitions)" >&2
+    for _ in $(seq "$repetitions"); do figure memory; done
+fi
+if wants 6; then
+    echo "6/8 idle cost" >&2
+    figure idle
+fi
+if wants 7; then
+    echo "7/8 compatibility layer per document start ($repetitions repetitions)" >&2
+    for _ in $(seq "$repetitions"); do figure compat; done
+fi
 
-"$python" "$root/bench/pages/table.py" "$results"
+# wpe_run WHO FIGURE: one run of the bare WPE program (WHO bare) or of the
+# library on WPE (WHO library), a whole process started here with the moment
+# before its start in KAVRA_BENCH_SPAWNED_AT. Its results are kept as
+# wpe.WHO.KEY; a run that failed, or whose surface did not show its page
+# (status 4), is counted as wpe.WHO.FIGURE.failed.
+wpe_run() {
+    local who="$1" figure="$2" status=0
+    if [ "$who" = bare ]; then
+        command=("$build/bench/wpe/kavra-bench-wpe-bare" "$figure" "$base")
+    else
+        command=("$build/bench/pages/kavra-bench-pages" "tree-$figure" "$base")
+    fi
+    KAVRA_ENGINE=wpe KAVRA_BENCH_SPAWNED_AT=$EPOCHREALTIME "${command[@]}" >"$work/wpe.out" \
+        2>"$work/wpe.log" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "bench: failed ($status): ${command[*]}" >&2
+        grep '^bench:' "$work/wpe.log" | tail -n 3 >&2 || true
+        echo "wpe.$who.$figure.failed 1" >>"$results"
+    fi
+    # The values of a run whose pixels were wrong are kept for the table's
+    # notes; its figure is no figure.
+    if [ "$status" -eq 0 ] || [ "$status" -eq 4 ]; then
+        awk -v who="$who" '$1 == "result" { print "wpe." who "." $2, $3 }' "$work/wpe.out" \
+            >>"$results"
+    fi
+}
+if wants 8; then
+    if [ "$wpe_status" = built ]; then
+        echo "8/8 the library on WPE against a bare WPE program ($repetitions rounds)" >&2
+        # One start of each first, so that neither pays for the disk cache.
+        for who in bare library; do
+            wpe_run "$who" start
+            sed -i "/^wpe\.$who\./d" "$results"
+        done
+        # Interleaved: each round runs every figure of both, in turns that
+        # swap from round to round.
+        for round in $(seq "$repetitions"); do
+            order=(bare library)
+            [ $((round % 2)) -eq 1 ] || order=(library bare)
+            for figure in start frames idle memory; do
+                for who in "${order[@]}"; do wpe_run "$who" "$figure"; done
+            done
+        done
+        echo "wpe.rounds $repetitions" >>"$results"
+    else
+        echo "8/8 the library on WPE: skipped: $wpe_status" >&2
+        echo "$wpe_status" >"$build/bench-wpe-skipped.txt"
+    fi
+fi
+
+KAVRA_BENCH_FIGURES="$figures" "$python" "$root/bench/pages/table.py" "$results" \
+    "$build/bench-wpe-skipped.txt"

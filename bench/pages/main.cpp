@@ -2,17 +2,21 @@
 //
 //   kavra-bench-pages load|change|frames|memory|idle|compat BASE_URL
 //   kavra-bench-pages change BASE_URL small|full [CHANGES]   (one mode, for profiling)
+//   kavra-bench-pages tree-start|tree-frames|tree-idle|tree-memory BASE_URL
+//       (the whole process tree's figures, for an engine with processes of
+//       its own: TreeScenario.h)
 //
 // BASE_URL is the loopback server that serves bench/data (ending in "/").
 // Prints one "result KEY VALUE" line per figure; bench/run.sh builds the
 // table from them. Exit status: 0 measured, 1 a load failed, 2 timed out,
-// 3 bad arguments.
+// 3 bad arguments, 4 a surface did not show its page (tree figures).
 #include "ChangeScenario.h"
 #include "CompatibilityScenario.h"
 #include "FramesScenario.h"
 #include "IdleScenario.h"
 #include "LoadScenario.h"
 #include "MemoryScenario.h"
+#include "TreeScenario.h"
 
 #include <Kavra.h>
 
@@ -53,6 +57,14 @@ int main(int argc, char **argv)
         scenario = std::make_unique<IdleScenario>(manager, base, 5000);
     else if (figure == "compat")
         scenario = std::make_unique<CompatibilityScenario>(manager, base, 20);
+    else if (figure == "tree-start")
+        scenario = std::make_unique<TreeScenario>(manager, base, TreeScenario::Figure::Start);
+    else if (figure == "tree-frames")
+        scenario = std::make_unique<TreeScenario>(manager, base, TreeScenario::Figure::Frames);
+    else if (figure == "tree-idle")
+        scenario = std::make_unique<TreeScenario>(manager, base, TreeScenario::Figure::Idle);
+    else if (figure == "tree-memory")
+        scenario = std::make_unique<TreeScenario>(manager, base, TreeScenario::Figure::Memory);
     if (!scenario) {
         std::fprintf(stderr, "unknown figure: %s\n", figure.c_str());
         manager.Shutdown(true);

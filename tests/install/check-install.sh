@@ -72,6 +72,13 @@ mkdir "$work/run"
 grep -qx "OnURLChanged file://$(realpath "$prefix")/share/kavra/examples/welcome.html" "$work/run/log" \
     || { echo "the installed example did not load the installed page" >&2; exit 1; }
 grep -q "^OnLoadFinished ok=1$" "$work/run/log"
+# A host that named an engine in KAVRA_ENGINE runs on it, the installed module
+# found beside the installed library: a refusal is a failure.
+if [ -n "${KAVRA_ENGINE:-}" ] \
+    && grep -E "KAVRA: engine \"[^\"]*\" not " "$work/run/log" >&2; then
+    echo "the installed example did not run on the engine KAVRA_ENGINE names" >&2
+    exit 1
+fi
 [ -s "$work/run/kavra-snapshot.png" ]
 echo "installed example runs from the prefix"
 

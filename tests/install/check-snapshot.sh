@@ -11,6 +11,11 @@ trap 'rm -rf "$work"' EXIT
 "$snapshot" "" "$work/out.png" >/dev/null 2>&1 && { echo "an empty URL must be refused"; exit 1; } || true
 (cd "$work" && "$snapshot" > "$work/log" 2>&1)
 grep -q "^OnLoadFinished ok=1$" "$work/log"
+# A host that named an engine in KAVRA_ENGINE runs on it: a refusal is a failure.
+if [ -n "${KAVRA_ENGINE:-}" ] && grep -E "KAVRA: engine \"[^\"]*\" not " "$work/log"; then
+    echo "the demo did not run on the engine KAVRA_ENGINE names"
+    exit 1
+fi
 grep -q "^OnDirty$" "$work/log"
 # Written when the surface shows the loaded page, which comes after the load.
 if [ "$events" = events ]; then

@@ -1,7 +1,7 @@
 // kavra-bench-wpe-bare: WPE WebKit with nothing around it, driven as the
 // library's WPE engine drives it (the fdo backend in shared-memory mode, one
 // exportable backend per view, each frame copied into a B, G, R, A surface,
-// the next one let through 16 ms later), under a plain GLib main loop. What
+// the next one let through 16 ms after the one before), under a plain GLib main loop. What
 // it measures is the engine's floor, which the library on WPE is compared
 // with, figure by figure:
 //
@@ -49,6 +49,7 @@ struct View
     int height = 0;
     long frames = 0;
     double lastFrameMs = 0;
+    double lastLetMs = 0;
     guint frameClock = 0;
     bool loadFailed = false;
     std::function<void()> onFrame;
@@ -63,6 +64,7 @@ gboolean frameClockFired(gpointer data)
 {
     View *view = static_cast<View *>(data);
     view->frameClock = 0;
+    view->lastLetMs = Measure::wallMs();
     wpe_view_backend_exportable_fdo_dispatch_frame_complete(view->exportable);
     return G_SOURCE_REMOVE;
 }
@@ -98,8 +100,13 @@ void exportShmBuffer(void *data, wpe_fdo_shm_exported_buffer *buffer)
         view->lastFrameMs = Measure::wallMs();
     }
     wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(view->exportable, buffer);
-    if (!view->frameClock)
-        view->frameClock = g_timeout_add(FrameIntervalMs, frameClockFired, view);
+    // Paced as the engine paces: the interval counts from the last frame let
+    // come.
+    if (!view->frameClock) {
+        const double wait = view->lastLetMs + FrameIntervalMs - Measure::wallMs();
+        view->frameClock = g_timeout_add(
+            guint(std::max(0.0, std::min(wait, double(FrameIntervalMs)))), frameClockFired, view);
+    }
     if (copied && view->onFrame)
         view->onFrame();
 }

@@ -216,11 +216,12 @@ WpeView::~WpeView()
 void WpeView::expectFrame(int idleMs)
 {
     // The web process draws a frame only once the previous one was let
-    // come. One let come just now, or the first one of all (the empty
-    // document the process starts with), may already be drawing what was
-    // there before: the frame after it is the one expected.
-    const bool mayBeDrawing
-        = m_frameClock.isActive() || m_framesLet == 0 || nowMs() - m_lastLetMs < DrawingMs;
+    // come. One let come just now may already be drawing what was there
+    // before: the frame after it is the one expected. A view's first frame
+    // is not one of those: the web process shows nothing of the empty
+    // document it starts with, and a first frame held for a second one that
+    // never comes made the first OnLoadPainted wait its full second.
+    const bool mayBeDrawing = m_frameClock.isActive() || nowMs() - m_lastLetMs < DrawingMs;
     const quint64 after = m_framesLet + (mayBeDrawing ? 1 : 0);
     m_expectedAfter = m_expecting ? qMax(m_expectedAfter, after) : after;
     m_expecting = true;
@@ -332,8 +333,12 @@ void WpeView::frameArrived(wpe_fdo_shm_exported_buffer *buffer)
         }
     }
     wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(m_exportable, buffer);
+    // The display's rate is counted from the last frame let come, not from
+    // this one's arrival: a frame that took long to draw is not followed by
+    // a whole interval more.
     if (!m_frameClock.isActive())
-        m_frameClock.start();
+        m_frameClock.start(
+            int(qBound<qint64>(0, m_lastLetMs + FrameIntervalMs - nowMs(), FrameIntervalMs)));
 }
 
 EnginePage *WpeView::enginePage()

@@ -10,6 +10,7 @@ struct _WebKitWebView;
 namespace KAVRA {
 
 class EnginePageClient;
+class PageHooks;
 
 // A WebKitWebView as a browser drives it. What WPE cannot do yet answers
 // with neutral values (docs/engines.md lists them).
@@ -24,6 +25,8 @@ public:
 
     // The client hears the page's loads, title and URL while context lives.
     void setClient(EnginePageClient *client, QObject *context);
+    // Where the page reports a script it ended.
+    void setHooks(PageHooks *hooks) { m_hooks = hooks; }
 
     void load(const QUrl &url) override;
     void reload() override;
@@ -97,9 +100,19 @@ public:
     void titleChanged();
     void urlChanged();
 
+    // What the page's web process asks of the host (WpeChannel): a call of
+    // window.kavra's (its answer for exec2), a request about to be sent,
+    // and whether a new document gets window.kavra (with the announcement
+    // to run in it and the object's name as text).
+    QString scriptCommand(const QString &script, bool wantsAnswer);
+    void requestSent(const QUrl &url);
+    bool scriptObject(QString *announcement, QString *name) const;
+
 private:
     EnginePageClient *client() const;
     void applyStyleSheets();
+    // The script's value as the built-in engine's page gives it as text.
+    QString evaluate(const QString &script, bool isolated);
 
     _WebKitWebView *m_view;
     EnginePageClient *m_client = nullptr;
@@ -109,6 +122,10 @@ private:
     QSize m_viewportSize;
     int m_progress = -1;
     bool m_failed = false;
+    quint64 m_pageId = 0;
+    PageHooks *m_hooks = nullptr;
+    QPointer<QObject> m_scriptObject;
+    QString m_scriptAnnouncement;
 };
 
 } // namespace KAVRA

@@ -53,7 +53,7 @@ const int InitialHeight = 480;
 
 } // namespace
 
-WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions &)
+WpeView::WpeView(PageHooks *hooks, QNetworkAccessManager *network, const PageOptions &)
     : m_size(InitialWidth, InitialHeight)
 {
     // The page loads through the engine's network process; the library's
@@ -76,6 +76,7 @@ WpeView::WpeView(PageHooks *, QNetworkAccessManager *network, const PageOptions 
         = webkit_web_view_backend_new(backend, destroyBackend, target);
     m_webView = webkit_web_view_new(viewBackend);
     m_page.reset(new WpePage(m_webView));
+    m_page->setHooks(hooks);
     m_page->setViewportSize(m_size);
     // The page holds the view from now on.
     g_object_unref(m_webView);

@@ -68,8 +68,8 @@ WpeChannel::WpeChannel(WpeLoop *loop)
     if (m_listener < 0
         || bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) < 0
         || listen(m_listener, 16) < 0) {
-        qWarning("KAVRA: WPE's channel could not listen at %s: %s", path.constData(),
-            g_strerror(errno));
+        qWarning(
+            "KAVRA: WPE's channel could not listen at %s: %s", path.constData(), g_strerror(errno));
         return;
     }
     m_path = path;
@@ -171,9 +171,9 @@ void WpeChannel::handle(const std::shared_ptr<Peer> &peer, const Message &messag
         switch (message.kind) {
         case Exec:
         case Exec2:
-            reply.text = page->scriptCommand(QString::fromStdString(message.text),
-                                 message.kind == Exec2)
-                             .toStdString();
+            reply.text
+                = page->scriptCommand(QString::fromStdString(message.text), message.kind == Exec2)
+                      .toStdString();
             break;
         case Request:
             page->requestSent(QUrl::fromEncoded(QByteArray::fromStdString(message.text)));
@@ -231,8 +231,8 @@ std::shared_ptr<WpeChannel::Peer> WpeChannel::peerOf(guint64 page) const
     return peer && peer->io.isOpen() ? peer : nullptr;
 }
 
-WpeChannel::Outcome WpeChannel::evaluate(guint64 page, bool isolated, const QByteArray &script,
-    unsigned boundMs, Message *result)
+WpeChannel::Outcome WpeChannel::evaluate(
+    guint64 page, bool isolated, const QByteArray &script, unsigned boundMs, Message *result)
 {
     const std::shared_ptr<Peer> peer = peerOf(page);
     if (!peer)

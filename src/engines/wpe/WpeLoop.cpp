@@ -66,7 +66,8 @@ void WpeLoop::watch()
     std::vector<GPollFD> fds(8);
     gint timeout = -1;
     gint count;
-    while ((count = g_main_context_query(m_context, priority, &timeout, fds.data(), gint(fds.size())))
+    while (
+        (count = g_main_context_query(m_context, priority, &timeout, fds.data(), gint(fds.size())))
         > gint(fds.size()))
         fds.resize(size_t(count));
     g_main_context_release(m_context);

@@ -282,8 +282,8 @@ QString WpePage::evaluate(const QString &script, bool isolated)
     if (!channel)
         return QString();
     WpeProtocol::Message result;
-    switch (channel->evaluate(m_pageId, isolated, script.toUtf8(), channel->scriptTimeLimit(),
-        &result)) {
+    switch (channel->evaluate(
+        m_pageId, isolated, script.toUtf8(), channel->scriptTimeLimit(), &result)) {
     case WpeChannel::Answered:
         break;
     case WpeChannel::TimedOut:
@@ -311,15 +311,15 @@ QString WpePage::metaContent(const QString &name)
     // world of the library's own, where the page's scripts changed nothing.
     const QJsonArray selectors = { QStringLiteral("meta[name=\"%1\"]").arg(name),
         QStringLiteral("meta[http-equiv=\"%1\"]").arg(name) };
-    const QString script = QStringLiteral(
-        "(function(selectors) { var head = document.querySelector('head');"
-        " if (!head) return '';"
-        " for (var i = 0; i < selectors.length; ++i) {"
-        " var meta = null; try { meta = head.querySelector(selectors[i]); } catch (e) { }"
-        " if (meta) return meta.getAttribute('content') || ''; }"
-        " return ''; })(%1)")
-                               .arg(QString::fromUtf8(
-                                   QJsonDocument(selectors).toJson(QJsonDocument::Compact)));
+    const QString script
+        = QStringLiteral(
+            "(function(selectors) { var head = document.querySelector('head');"
+            " if (!head) return '';"
+            " for (var i = 0; i < selectors.length; ++i) {"
+            " var meta = null; try { meta = head.querySelector(selectors[i]); } catch (e) { }"
+            " if (meta) return meta.getAttribute('content') || ''; }"
+            " return ''; })(%1)")
+              .arg(QString::fromUtf8(QJsonDocument(selectors).toJson(QJsonDocument::Compact)));
     return evaluate(script, true);
 }
 
@@ -342,8 +342,8 @@ QString WpePage::scriptCommand(const QString &script, bool wantsAnswer)
         return QString();
     }
     QString answer;
-    QMetaObject::invokeMethod(
-        object, "exec2", Qt::DirectConnection, Q_RETURN_ARG(QString, answer), Q_ARG(QString, script));
+    QMetaObject::invokeMethod(object, "exec2", Qt::DirectConnection, Q_RETURN_ARG(QString, answer),
+        Q_ARG(QString, script));
     return answer;
 }
 

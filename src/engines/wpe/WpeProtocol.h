@@ -5,8 +5,8 @@
 // process: a UNIX stream socket of the library's own, carrying frames of a
 // 32-bit length (host byte order: both ends are one machine) and a GVariant
 // of type (yutayay): kind, serial, page, text and extra, the texts as bytes
-// since a script's strings need not be valid UTF-8. Compiled into the engine module and into the extension,
-// which link nothing of each other's.
+// since a script's strings need not be valid UTF-8. Compiled into the engine module and into the
+// extension, which link nothing of each other's.
 #include <glib.h>
 
 #include <string>

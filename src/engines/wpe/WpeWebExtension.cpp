@@ -187,7 +187,8 @@ JSCValue *bridgeFunction(JSCContext *context, const char *name, GCallback callba
         context, name, callback, new Bridge(bridge), destroyBridge, returnType);
 }
 
-void windowObjectCleared(WebKitScriptWorld *world, WebKitWebPage *page, WebKitFrame *frame, gpointer)
+void windowObjectCleared(
+    WebKitScriptWorld *world, WebKitWebPage *page, WebKitFrame *frame, gpointer)
 {
     const guint64 id = webkit_web_page_get_id(page);
     Message reply;
@@ -205,15 +206,16 @@ void windowObjectCleared(WebKitScriptWorld *world, WebKitWebPage *page, WebKitFr
         { "exec2", G_CALLBACK(exec2), G_TYPE_STRING },
         { "toString", G_CALLBACK(objectName), G_TYPE_STRING } };
     for (const auto &function : functions) {
-        JSCValue *value
-            = bridgeFunction(context, function.name, function.callback, bridge, function.returnType);
+        JSCValue *value = bridgeFunction(
+            context, function.name, function.callback, bridge, function.returnType);
         jsc_value_object_set_property(object, function.name, value);
         g_object_unref(value);
     }
     jsc_context_set_value(context, "kavra", object);
     g_object_unref(object);
     if (!reply.text.empty()) {
-        JSCValue *result = jsc_context_evaluate(context, reply.text.data(), gssize(reply.text.size()));
+        JSCValue *result
+            = jsc_context_evaluate(context, reply.text.data(), gssize(reply.text.size()));
         if (result)
             g_object_unref(result);
         jsc_context_clear_exception(context);
@@ -271,7 +273,8 @@ int connectTo(const char *path)
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(
     WebKitWebExtension *extension, const GVariant *userData)
 {
-    if (!userData || !g_variant_is_of_type(const_cast<GVariant *>(userData), G_VARIANT_TYPE_BYTESTRING))
+    if (!userData
+        || !g_variant_is_of_type(const_cast<GVariant *>(userData), G_VARIANT_TYPE_BYTESTRING))
         return;
     const int fd = connectTo(g_variant_get_bytestring(const_cast<GVariant *>(userData)));
     if (fd < 0) {

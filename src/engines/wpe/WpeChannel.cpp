@@ -237,6 +237,10 @@ WpeChannel::Outcome WpeChannel::evaluate(
     const std::shared_ptr<Peer> peer = peerOf(page);
     if (!peer)
         return NoProcess;
+    // Which page's process the dialog holds is not known here: none is
+    // waited for, rather than one that cannot answer.
+    if (m_answeringDialog)
+        return Blocked;
     Message request;
     request.kind = isolated ? WpeProtocol::EvaluateIsolated : WpeProtocol::Evaluate;
     request.serial = ++m_serial;

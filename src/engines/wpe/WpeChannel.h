@@ -30,6 +30,9 @@ public:
         NoProcess,
         // The script ran past the bound.
         TimedOut,
+        // The host is answering a dialog of a page's: its web process waits
+        // on WebKit's reply and reads no channel until then.
+        Blocked,
     };
 
     explicit WpeChannel(WpeLoop *loop);
@@ -45,6 +48,7 @@ public:
     // The bound of each evaluation (Engine::scriptTimeLimit).
     void setScriptTimeLimit(unsigned milliseconds) { m_scriptTimeLimit = milliseconds; }
     unsigned scriptTimeLimit() const { return m_scriptTimeLimit; }
+    void setAnsweringDialog(bool answering) { m_answeringDialog = answering; }
     // The page answers its web process's calls while added.
     void addPage(guint64 id, WpePage *page);
     void removePage(guint64 id);
@@ -76,6 +80,7 @@ private:
     std::map<guint32, WpeProtocol::Message> m_results;
     guint32 m_serial = 0;
     unsigned m_scriptTimeLimit = 0;
+    bool m_answeringDialog = false;
 };
 
 } // namespace KAVRA

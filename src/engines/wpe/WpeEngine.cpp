@@ -118,14 +118,21 @@ void WpeEngine::passEnded()
 
 bool WpeEngine::hostTimeStarted()
 {
-    // Only while the host waits on a script of a web process's: the time the
-    // host then spends answering the page is not the script's.
-    return m_loop->hostCallStarted();
+    // The time the host spends answering the page is not the script's; and
+    // the web process that asked waits on WebKit's reply, not on the channel.
+    m_hostTimes.push_back(m_loop->hostCallStarted());
+    if (m_channel)
+        m_channel->setAnsweringDialog(true);
+    return true;
 }
 
 void WpeEngine::hostTimeEnded()
 {
-    m_loop->hostCallEnded();
+    if (m_hostTimes.back())
+        m_loop->hostCallEnded();
+    m_hostTimes.pop_back();
+    if (m_channel)
+        m_channel->setAnsweringDialog(!m_hostTimes.empty());
 }
 
 } // namespace KAVRA

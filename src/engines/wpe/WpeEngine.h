@@ -4,6 +4,7 @@
 #include "core/engine/Engine.h"
 
 #include <memory>
+#include <vector>
 
 namespace KAVRA {
 
@@ -53,6 +54,8 @@ private:
     std::unique_ptr<WpeLoop> m_loop;
     std::unique_ptr<WpeChannel> m_channel;
     int m_passDepth = 0;
+    // For each dialog being answered: whether a wait counts its time.
+    std::vector<bool> m_hostTimes;
 };
 
 } // namespace KAVRA

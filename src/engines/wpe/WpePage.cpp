@@ -294,6 +294,7 @@ QString WpePage::evaluate(const QString &script, bool isolated)
             m_hooks->scriptInterrupted();
         return QString();
     case WpeChannel::NoProcess:
+    case WpeChannel::Blocked:
         return QString();
     }
     const QString text = QString::fromUtf8(result.text.data(), int(result.text.size()));

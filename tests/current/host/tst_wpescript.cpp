@@ -11,9 +11,12 @@
 #include "TimeLimitedSession.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 using namespace KAVRA;
 using namespace KAVRA::Test;
@@ -68,6 +71,34 @@ public:
     }
 };
 
+// The process's processor time so far, in milliseconds.
+qint64 cpuMs()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+// A Qt event loop of the host's own, none of the library's passes in it.
+void runHostLoop(int milliseconds, const std::function<bool()> &done = nullptr)
+{
+    QEventLoop loop;
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    end.start(milliseconds);
+    QTimer check;
+    if (done) {
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        check.start(20);
+    }
+    loop.exec();
+}
+
 } // namespace
 
 class tst_WpeScript : public QObject
@@ -87,6 +118,7 @@ private Q_SLOTS:
     void hostTimeIsNotScriptTime();
     void hostTimersWaitOutsideEvaluation();
     void dialogDuringEvaluation();
+    void hostLoopAloneDrivesPage();
 
 private:
     void loadPage(WpeSession &session, IKavraBrowser *browser);
@@ -347,6 +379,27 @@ void tst_WpeScript::dialogDuringEvaluation()
     QCOMPARE(browser->ExecuteJavaScript("alert('hello'); confirm('sure?'); 'after'"),
         std::string("after"));
     QCOMPARE(events.count("OnScriptInterrupted"), 0);
+}
+
+// A host that runs its own Qt loop, never the library's, still gets the
+// page: the loop wakes for the engine's sources. With nothing pending it
+// sleeps.
+void tst_WpeScript::hostLoopAloneDrivesPage()
+{
+    WpeSession session;
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    RecordingListener listener;
+    browser->AddListener(&listener);
+    browser->LoadURL(m_server.url("/page").constData());
+    runHostLoop(10000, [&] { return listener.count("OnLoadFinished") > 0; });
+    QVERIFY(listener.has("OnLoadFinished(1)"));
+    QCOMPARE(browser->ExecuteJavaScript("answer"), std::string("42"));
+    // Settled: what the page's first paint and its load left is done.
+    runHostLoop(500);
+    const qint64 before = cpuMs();
+    runHostLoop(1500);
+    const qint64 spent = cpuMs() - before;
+    QVERIFY2(spent < 150, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
 }
 
 KAVRA_HOST_TEST_MAIN(tst_WpeScript)

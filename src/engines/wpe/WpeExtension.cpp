@@ -36,6 +36,13 @@ void installExtension(WebKitWebContext *context)
     }
     if (!QFileInfo(QFile::decodeName(directory)).isDir())
         qWarning("KAVRA: WPE's web process extension is missing from %s", directory.constData());
+    // A sandboxed web process sees only what is mounted for it: the
+    // channel's socket too.
+    if (webkit_web_context_get_sandbox_enabled(context)) {
+        const QByteArray socketDirectory
+            = QFileInfo(QFile::decodeName(channel->path())).absolutePath().toLocal8Bit();
+        webkit_web_context_add_path_to_sandbox(context, socketDirectory.constData(), FALSE);
+    }
     webkit_web_context_set_web_extensions_directory(context, directory.constData());
     webkit_web_context_set_web_extensions_initialization_user_data(
         context, g_variant_new_bytestring(channel->path().constData()));

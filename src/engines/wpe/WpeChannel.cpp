@@ -6,6 +6,7 @@
 #include <glib-unix.h>
 #include <glib/gstdio.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <sys/socket.h>
@@ -159,6 +160,13 @@ void WpeChannel::handle(const std::shared_ptr<Peer> &peer, const Message &messag
     m_shownBy[message.page] = peer;
     if (message.kind == PageShown)
         return;
+    if (!m_evaluating.empty()
+        && std::find(m_evaluating.begin(), m_evaluating.end(), message.page)
+            == m_evaluating.end()) {
+        m_parked.emplace_back(peer, message);
+        m_loop->deliver([this] { answerParked(); });
+        return;
+    }
 
     Message reply;
     reply.kind = Reply;
@@ -193,6 +201,16 @@ void WpeChannel::handle(const std::shared_ptr<Peer> &peer, const Message &messag
             m_loop->hostCallEnded();
     }
     peer->io.send(reply);
+}
+
+void WpeChannel::answerParked()
+{
+    if (m_parked.empty())
+        return;
+    const std::pair<std::shared_ptr<Peer>, Message> parked = m_parked.front();
+    m_parked.pop_front();
+    if (parked.first->io.isOpen())
+        handle(parked.first, parked.second);
 }
 
 void WpeChannel::drop(const std::shared_ptr<Peer> &peer)
@@ -248,6 +266,7 @@ WpeChannel::Outcome WpeChannel::evaluate(
     request.text = script.toStdString();
     const guint32 serial = request.serial;
     m_pending.insert(serial);
+    m_evaluating.push_back(page);
     peer->io.send(request);
     m_loop->waitUntil(
         [&] {
@@ -257,6 +276,7 @@ WpeChannel::Outcome WpeChannel::evaluate(
         },
         boundMs);
     m_pending.erase(serial);
+    m_evaluating.pop_back();
     if (!peer->io.isOpen())
         drop(peer);
     const auto found = m_results.find(serial);

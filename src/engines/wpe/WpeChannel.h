@@ -5,9 +5,12 @@
 
 #include <QByteArray>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace KAVRA {
 
@@ -65,6 +68,7 @@ private:
     void handleInbox(const std::shared_ptr<Peer> &peer);
     void handle(const std::shared_ptr<Peer> &peer, const WpeProtocol::Message &message);
     void drop(const std::shared_ptr<Peer> &peer);
+    void answerParked();
     std::shared_ptr<Peer> peerOf(guint64 page) const;
 
     WpeLoop *m_loop;
@@ -77,6 +81,11 @@ private:
     // The web process that shows each page now.
     std::map<guint64, std::weak_ptr<Peer>> m_shownBy;
     std::set<guint32> m_pending;
+    // The pages whose evaluation the host waits for, innermost last; the
+    // other pages' calls are answered once no evaluation is waiting, as the
+    // built-in engine runs no other page inside a script.
+    std::vector<guint64> m_evaluating;
+    std::deque<std::pair<std::shared_ptr<Peer>, WpeProtocol::Message>> m_parked;
     std::map<guint32, WpeProtocol::Message> m_results;
     guint32 m_serial = 0;
     unsigned m_scriptTimeLimit = 0;

@@ -9,9 +9,21 @@
 
 namespace KAVRA {
 
+namespace {
+
+WpeLoop *s_current = nullptr;
+
+} // namespace
+
+WpeLoop *WpeLoop::current()
+{
+    return s_current;
+}
+
 WpeLoop::WpeLoop()
     : m_context(g_main_context_new())
 {
+    s_current = this;
     // Kept pushed for the process's life: WebKit's run loop and the backend
     // take the thread-default context when they start, GLib's asynchronous
     // calls each time they are made.
@@ -24,6 +36,7 @@ WpeLoop::WpeLoop()
 WpeLoop::~WpeLoop()
 {
     // Only when the engine could not start: WebKit never took the context.
+    s_current = nullptr;
     g_main_context_pop_thread_default(m_context);
     g_main_context_unref(m_context);
 }
@@ -144,8 +157,40 @@ bool WpeLoop::waitUntil(const std::function<bool()> &done, unsigned boundMs)
     }
     m_waits.pop_back();
     g_main_context_release(m_context);
+    if (m_waits.empty() && !m_pending.empty())
+        scheduleDelivery();
     watch();
     return answered;
+}
+
+void WpeLoop::deliver(std::function<void()> call)
+{
+    if (m_waits.empty() && m_pending.empty()) {
+        call();
+        return;
+    }
+    m_pending.push_back(std::move(call));
+    if (m_waits.empty())
+        scheduleDelivery();
+}
+
+void WpeLoop::scheduleDelivery()
+{
+    if (m_deliveryScheduled)
+        return;
+    m_deliveryScheduled = true;
+    QTimer::singleShot(0, this, [this] { deliverPending(); });
+}
+
+void WpeLoop::deliverPending()
+{
+    m_deliveryScheduled = false;
+    // A call may wait in turn: what comes meanwhile queues behind the rest.
+    while (!m_pending.empty() && m_waits.empty()) {
+        const std::function<void()> call = std::move(m_pending.front());
+        m_pending.pop_front();
+        call();
+    }
 }
 
 bool WpeLoop::hostCallStarted()

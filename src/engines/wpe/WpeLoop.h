@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     WpeLoop();
     ~WpeLoop() override;
 
+    // The engine's loop; null while there is none.
+    static WpeLoop *current();
+
     _GMainContext *context() const { return m_context; }
     // From now on the host's loop wakes for the context (again, for a new
     // application's dispatcher).
@@ -52,6 +56,11 @@ public:
     bool hostCallStarted();
     void hostCallEnded();
     bool isWaiting() const { return !m_waits.empty(); }
+    // What a page tells its browser of its own accord (loads, title, URL):
+    // now, or, when it comes inside a wait, from the host's next event pass
+    // after the outermost wait, in order; a synchronous call hears only
+    // what the script causes.
+    void deliver(std::function<void()> call);
 
 private:
     struct Wait
@@ -66,6 +75,8 @@ private:
     // exactly that.
     void watch();
     static qint64 scriptTime(const Wait &wait);
+    void scheduleDelivery();
+    void deliverPending();
 
     _GMainContext *m_context;
     std::map<std::pair<int, int>, std::unique_ptr<QSocketNotifier>> m_notifiers;
@@ -73,6 +84,8 @@ private:
     std::vector<Wait> m_waits;
     QPointer<QAbstractEventDispatcher> m_dispatcher;
     bool m_started = false;
+    std::deque<std::function<void()>> m_pending;
+    bool m_deliveryScheduled = false;
 };
 
 } // namespace KAVRA

@@ -2,6 +2,7 @@
 
 #include "WpeChannel.h"
 #include "WpeKeys.h"
+#include "WpeLoop.h"
 
 #include "core/engine/EnginePageClient.h"
 #include "core/engine/PageHooks.h"
@@ -26,31 +27,48 @@ QString fromUtf8(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
+// The page's own news reaches its browser outside the engine's waits
+// (WpeLoop::deliver).
+template <typename Call> void tell(gpointer data, Call call)
+{
+    WpePage *page = static_cast<WpePage *>(data);
+    WpeLoop *loop = WpeLoop::current();
+    if (!loop) {
+        call(page);
+        return;
+    }
+    const std::weak_ptr<int> alive = page->lifetime();
+    loop->deliver([page, alive, call] {
+        if (!alive.expired())
+            call(page);
+    });
+}
+
 void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer page)
 {
-    static_cast<WpePage *>(page)->loadChanged(event);
+    tell(page, [event](WpePage *target) { target->loadChanged(event); });
 }
 
 gboolean onLoadFailed(WebKitWebView *, WebKitLoadEvent, gchar *, GError *, gpointer page)
 {
-    static_cast<WpePage *>(page)->loadFailed();
+    tell(page, [](WpePage *target) { target->loadFailed(); });
     // The engine's own error page is not the library's: none is shown.
     return TRUE;
 }
 
 void onProgress(WebKitWebView *, GParamSpec *, gpointer page)
 {
-    static_cast<WpePage *>(page)->progressChanged();
+    tell(page, [](WpePage *target) { target->progressChanged(); });
 }
 
 void onTitle(WebKitWebView *, GParamSpec *, gpointer page)
 {
-    static_cast<WpePage *>(page)->titleChanged();
+    tell(page, [](WpePage *target) { target->titleChanged(); });
 }
 
 void onUri(WebKitWebView *, GParamSpec *, gpointer page)
 {
-    static_cast<WpePage *>(page)->urlChanged();
+    tell(page, [](WpePage *target) { target->urlChanged(); });
 }
 
 } // namespace

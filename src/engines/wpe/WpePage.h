@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 struct _WebKitWebView;
 
 namespace KAVRA {
@@ -93,6 +95,9 @@ public:
     // The view's size, which the page reports as its viewport.
     void setViewportSize(const QSize &size) { m_viewportSize = size; }
 
+    // Ends with the page: what was put off for it checks this.
+    std::weak_ptr<int> lifetime() const { return m_lifetime; }
+
     // What the engine's signals tell the page.
     void loadChanged(int event);
     void loadFailed();
@@ -126,6 +131,7 @@ private:
     PageHooks *m_hooks = nullptr;
     QPointer<QObject> m_scriptObject;
     QString m_scriptAnnouncement;
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>();
 };
 
 } // namespace KAVRA

@@ -255,8 +255,11 @@ void tst_WpeScript::nestedEvaluation()
     QCOMPARE(QString::fromStdString(browser->ExecuteJavaScript(
                  "window.depth = 1; kavra.exec2('outer') + ' / ' + window.depth")),
         QStringLiteral("inner answered at 2 2 / 2"));
-    QCOMPARE(listener.calls,
-        (std::vector<std::string> { "OnScriptCommand(outer)", "OnScriptCommand(inner)" }));
+    std::string calls;
+    for (const std::string &call : listener.calls)
+        calls += call + ' ';
+    QCOMPARE(QString::fromStdString(calls),
+        QStringLiteral("OnScriptCommand(outer) OnScriptCommand(inner) "));
 }
 
 // Each request of the page, its subresources', a frame's and a redirect's
@@ -343,28 +346,39 @@ void tst_WpeScript::hostTimeIsNotScriptTime()
 }
 
 // Inside ExecuteJavaScript the library waits for the web process alone: the
-// host's timers and Qt's posted events wait for the next event pass.
+// host's timers, Qt's posted events and what another page reports meanwhile
+// (its load, from a web process of its own) wait for the next event pass.
 void tst_WpeScript::hostTimersWaitOutsideEvaluation()
 {
     WpeSession session;
     IKavraBrowser *browser = session.createBrowser(320, 240);
     loadPage(session, browser);
+    IKavraBrowser *other = session.createBrowser(320, 240);
+    QVERIFY(loadAndWait(session, other, dataUrl("nav/a.html")));
+    RecordingListener otherListener;
+    other->AddListener(&otherListener);
     int ticks = 0;
     ITimer *timer = session.manager().CreateTimer(
         [](ITimer *, void *count) { ++*static_cast<int *>(count); }, 5, false, &ticks);
     timer->Start();
     bool posted = false;
     QTimer::singleShot(0, [&] { posted = true; });
+    other->LoadURL(dataUrl("nav/b.html").c_str());
+    // What the load itself said at once (its new URL) is not inside.
+    const size_t otherBefore = otherListener.calls.size();
     const std::string answer = browser->ExecuteJavaScript(
-        "var start = Date.now(); while (Date.now() - start < 300) { } 'waited'");
+        "var start = Date.now(); while (Date.now() - start < 500) { } 'waited'");
     const int ticksInside = ticks;
     const bool postedInside = posted;
-    QVERIFY(session.pumpUntil([&] { return ticks > 0 && posted; }));
+    const size_t otherInside = otherListener.calls.size() - otherBefore;
+    QVERIFY(session.pumpUntil(
+        [&] { return ticks > 0 && posted && otherListener.count("OnLoadFinished") > 0; }));
     timer->Stop();
     session.manager().DisposeTimer(timer);
     QCOMPARE(answer, std::string("waited"));
     QCOMPARE(ticksInside, 0);
     QVERIFY(!postedInside);
+    QVERIFY2(otherInside == 0, otherListener.calls[otherBefore].c_str());
 }
 
 // A dialog the script raises is WebKit's own message to the host, which the

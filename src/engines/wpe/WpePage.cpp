@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkDiskCache>
+#include <QTimer>
 #include <QVariant>
 
 #include <wpe/webkit.h>
@@ -308,8 +309,7 @@ QString WpePage::evaluate(const QString &script, bool isolated)
         // The engine has no call that ends a script and keeps the page: the
         // web process goes, with the script.
         webkit_web_view_terminate_web_process(m_view);
-        if (m_hooks)
-            m_hooks->scriptInterrupted();
+        reportInterrupted();
         return QString();
     case WpeChannel::NoProcess:
     case WpeChannel::Blocked:
@@ -322,6 +322,17 @@ QString WpePage::evaluate(const QString &script, bool isolated)
     if (result.extra == "n")
         return QVariant(g_ascii_strtod(result.text.c_str(), nullptr)).toString();
     return QString();
+}
+
+void WpePage::reportInterrupted()
+{
+    // At the next pass, as the built-in engine reports it: the call that ran
+    // the script is still unwinding.
+    const std::weak_ptr<int> alive = m_lifetime;
+    QTimer::singleShot(0, WpeLoop::current(), [this, alive] {
+        if (!alive.expired() && m_hooks)
+            m_hooks->scriptInterrupted();
+    });
 }
 
 QString WpePage::metaContent(const QString &name)

@@ -118,6 +118,7 @@ private:
     void applyStyleSheets();
     // The script's value as the built-in engine's page gives it as text.
     QString evaluate(const QString &script, bool isolated);
+    void reportInterrupted();
 
     _WebKitWebView *m_view;
     EnginePageClient *m_client = nullptr;

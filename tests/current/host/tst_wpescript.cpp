@@ -3,7 +3,8 @@
 // the host synchronously (the host evaluating again from inside), every
 // request of the page reaches OnCreatingRequest before it is sent, and the
 // wait for a web process neither runs the host's timers nor outlasts the
-// script time limit.
+// script time limit. tst_wpescript_builtin runs the same cases on the
+// built-in engine, whose answers they expect.
 #include "HostHarness.h"
 #include "RecordingEvents.h"
 #include "RecordingListener.h"
@@ -29,12 +30,17 @@ const int LimitMs = 1000;
 // ending, and a sanitizer build's slowness.
 const int MarginMs = 3000;
 
+// The engine under test: WPE, or, to show that the answers expected here are
+// the built-in engine's, that engine (tst_wpescript_builtin).
 class WpeSession : public HostSession
 {
 public:
     WpeSession()
         : HostSession([](BrowserManager &manager) {
-            manager.SetEngine("wpe");
+            manager.SetEngine(
+                qEnvironmentVariable("KAVRA_SCRIPT_TEST_ENGINE", QStringLiteral("wpe"))
+                    .toLatin1()
+                    .constData());
             manager.SetScriptTimeLimit(LimitMs);
         })
     { }
@@ -119,6 +125,7 @@ private Q_SLOTS:
     void hostTimersWaitOutsideEvaluation();
     void dialogDuringEvaluation();
     void hostLoopAloneDrivesPage();
+    void closedInsideThePagesCall();
 
 private:
     void loadPage(WpeSession &session, IKavraBrowser *browser);
@@ -319,6 +326,9 @@ void tst_WpeScript::runawayEvaluationEnded()
     QCOMPARE(browser->ExecuteJavaScript("while (true) {}"), std::string());
     const qint64 took = clock.elapsed();
     QVERIFY2(took >= LimitMs && took < LimitMs + MarginMs, qPrintable(QString::number(took)));
+    // Told at the next pass, as the built-in engine tells it.
+    QCOMPARE(events.count("OnScriptInterrupted"), 0);
+    QVERIFY(session.pumpUntil([&] { return events.count("OnScriptInterrupted") > 0; }));
     QCOMPARE(events.count("OnScriptInterrupted"), 1);
     loadPage(session, browser);
     QCOMPARE(browser->ExecuteJavaScript("answer"), std::string("42"));
@@ -414,6 +424,29 @@ void tst_WpeScript::hostLoopAloneDrivesPage()
     runHostLoop(1500);
     const qint64 spent = cpuMs() - before;
     QVERIFY2(spent < 150, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
+}
+
+// A host that closes the browser from inside the page's call gets the
+// call's answer and the browser closed: nothing more is evaluated.
+void tst_WpeScript::closedInsideThePagesCall()
+{
+    WpeSession session;
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    loadPage(session, browser);
+    RecordingListener listener;
+    listener.scriptAnswer = "closing";
+    listener.onCall = [&](const std::string &name) {
+        if (name == "OnScriptCommand")
+            browser->Close();
+    };
+    browser->AddListener(&listener);
+    // The call in progress ends as on the built-in engine: with the answer.
+    QCOMPARE(browser->ExecuteJavaScript("kavra.exec2('close')"), std::string("closing"));
+    QCOMPARE(listener.count("OnScriptCommand"), 1);
+    QCOMPARE(browser->ExecuteJavaScript("answer"), std::string());
+    int passes = 0;
+    QVERIFY(session.pumpUntil([&] { return ++passes > 20; }));
+    QCOMPARE(browser->ExecuteJavaScript("answer"), std::string());
 }
 
 KAVRA_HOST_TEST_MAIN(tst_WpeScript)

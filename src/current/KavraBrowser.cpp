@@ -543,6 +543,11 @@ void KavraBrowser::creatingRequest(QUrl url)
     requestCreated(url);
 }
 
+void KavraBrowser::pageRequestCreated(const QUrl &url)
+{
+    requestCreated(url);
+}
+
 void KavraBrowser::requestError()
 {
     m_listeners.notifyAll([](IKavraBrowserListener *l) { l->OnRequestError(); });

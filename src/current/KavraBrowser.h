@@ -218,6 +218,7 @@ private:
     void replyFinished(QNetworkReply *reply);
     void loadPainted(bool ok);
     void pluginRecordCreated(KavraPluginWidgetPrivate *record) override;
+    void pageRequestCreated(const QUrl &url) override;
     bool acceptsFullScreen() override;
     void fullScreenChanged(bool fullScreen, const QRect &rect) override;
     void cursorChanged();

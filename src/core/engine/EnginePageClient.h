@@ -29,6 +29,10 @@ public:
     // A frame of the page made a plugin's element: the record, whose browser
     // is the client's object, is the client's (through a handle).
     virtual void pluginRecordCreated(KavraPluginWidgetPrivate *record) = 0;
+    // A request of the page's, before it is sent, from an engine whose
+    // requests do not go through the page's network access (which reports
+    // its own).
+    virtual void pageRequestCreated(const QUrl &url) { Q_UNUSED(url); }
     // Whether the page may show an element full screen: a page's request is
     // refused while this answers false.
     virtual bool acceptsFullScreen() { return false; }

@@ -1,5 +1,7 @@
 #include "WpeContext.h"
 
+#include "WpeExtension.h"
+
 #include <QHash>
 
 #include <wpe/webkit.h>
@@ -45,6 +47,9 @@ WebKitWebContext *create(const WpeNetworkSettings &settings)
     }
     WebKitWebContext *context = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
+    // Its web processes run the library's scripts and announce requests as
+    // the default context's do.
+    installExtension(context);
     return context;
 }
 

@@ -3,17 +3,27 @@
 
 #include "core/engine/Engine.h"
 
+#include <memory>
+#include <vector>
+
 namespace KAVRA {
+
+class WpeChannel;
+class WpeLoop;
 
 // WPE WebKit for the whole process: pages render in the engine's web
 // processes, through Mesa's software renderer, and come back as shared
 // memory buffers, so the host needs no EGL display of its own. The engine's
-// sources run on the default GLib main context, which Qt's GLib event
-// dispatcher iterates on the host's thread; with another dispatcher the
-// library's event passes iterate it.
+// sources run on a GLib main context of the engine's own (WpeLoop), which the
+// host's loop wakes for and the library's event passes iterate, whichever
+// event dispatcher Qt uses; the engine reaches each web process through the
+// library's extension there (WpeChannel).
 class WpeEngine : public Engine
 {
 public:
+    WpeEngine();
+    ~WpeEngine() override;
+
     // False when the engine's backend cannot run in this process.
     bool initialize();
 
@@ -42,9 +52,11 @@ public:
 
 private:
     unsigned m_scriptTimeLimit = 0;
-    // Qt's dispatcher does not iterate the GLib context: the passes do.
-    bool m_iterateContext = false;
+    std::unique_ptr<WpeLoop> m_loop;
+    std::unique_ptr<WpeChannel> m_channel;
     int m_passDepth = 0;
+    // For each dialog being answered: whether a wait counts its time.
+    std::vector<bool> m_hostTimes;
 };
 
 } // namespace KAVRA

@@ -1,11 +1,18 @@
 #include "WpePage.h"
 
+#include "WpeChannel.h"
 #include "WpeKeys.h"
+#include "WpeLoop.h"
 
 #include "core/engine/EnginePageClient.h"
+#include "core/engine/PageHooks.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkDiskCache>
+#include <QTimer>
+#include <QVariant>
 
 #include <climits>
 #include <cmath>
@@ -73,31 +80,48 @@ QString fromUtf8(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
+// The page's own news reaches its browser outside the engine's waits
+// (WpeLoop::deliver).
+template <typename Call> void tell(gpointer data, Call call)
+{
+    WpePage *page = static_cast<WpePage *>(data);
+    WpeLoop *loop = WpeLoop::current();
+    if (!loop) {
+        call(page);
+        return;
+    }
+    const std::weak_ptr<int> alive = page->lifetime();
+    loop->deliver([page, alive, call] {
+        if (!alive.expired())
+            call(page);
+    });
+}
+
 void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer page)
 {
-    static_cast<WpePage *>(page)->loadChanged(event);
+    tell(page, [event](WpePage *target) { target->loadChanged(event); });
 }
 
 gboolean onLoadFailed(WebKitWebView *, WebKitLoadEvent, gchar *, GError *, gpointer page)
 {
-    static_cast<WpePage *>(page)->loadFailed();
+    tell(page, [](WpePage *target) { target->loadFailed(); });
     // The engine's own error page is not the library's: none is shown.
     return TRUE;
 }
 
 void onProgress(WebKitWebView *, GParamSpec *, gpointer page)
 {
-    static_cast<WpePage *>(page)->progressChanged();
+    tell(page, [](WpePage *target) { target->progressChanged(); });
 }
 
 void onTitle(WebKitWebView *, GParamSpec *, gpointer page)
 {
-    static_cast<WpePage *>(page)->titleChanged();
+    tell(page, [](WpePage *target) { target->titleChanged(); });
 }
 
 void onUri(WebKitWebView *, GParamSpec *, gpointer page)
 {
-    static_cast<WpePage *>(page)->urlChanged();
+    tell(page, [](WpePage *target) { target->urlChanged(); });
 }
 
 } // namespace
@@ -107,6 +131,7 @@ WpePage::WpePage(
     : m_view(view)
     , m_webContext(context)
     , m_bridge(hooks, options)
+    , m_hooks(hooks)
 {
     g_object_ref(m_view);
     connectView();
@@ -121,10 +146,18 @@ void WpePage::connectView()
     g_signal_connect(m_view, "notify::estimated-load-progress", G_CALLBACK(onProgress), this);
     g_signal_connect(m_view, "notify::title", G_CALLBACK(onTitle), this);
     g_signal_connect(m_view, "notify::uri", G_CALLBACK(onUri), this);
+    WpeChannel *channel = WpeChannel::current();
+    if (channel && m_pageId)
+        channel->removePage(m_pageId);
+    m_pageId = webkit_web_view_get_page_id(m_view);
+    if (channel)
+        channel->addPage(m_pageId, this);
 }
 
 WpePage::~WpePage()
 {
+    if (WpeChannel *channel = WpeChannel::current())
+        channel->removePage(m_pageId);
     m_bridge.disconnect(m_view);
     g_signal_handlers_disconnect_by_data(m_view, this);
     g_object_unref(m_view);
@@ -387,16 +420,103 @@ void WpePage::applyStyleSheets()
     webkit_user_style_sheet_unref(sheet);
 }
 
-// Not yet on WPE: scripts run in the web process and answer asynchronously,
-// which these synchronous calls would have to wait for.
-QString WpePage::metaContent(const QString &)
+QString WpePage::evaluate(const QString &script, bool isolated)
 {
+    WpeChannel *channel = WpeChannel::current();
+    if (!channel)
+        return QString();
+    WpeProtocol::Message result;
+    switch (channel->evaluate(
+        m_pageId, isolated, script.toUtf8(), channel->scriptTimeLimit(), &result)) {
+    case WpeChannel::Answered:
+        break;
+    case WpeChannel::TimedOut:
+        // The engine has no call that ends a script and keeps the page: the
+        // web process goes, with the script.
+        webkit_web_view_terminate_web_process(m_view);
+        reportInterrupted();
+        return QString();
+    case WpeChannel::NoProcess:
+    case WpeChannel::Blocked:
+        return QString();
+    }
+    const QString text = QString::fromUtf8(result.text.data(), int(result.text.size()));
+    if (result.extra == "s" || result.extra == "b")
+        return text;
+    // A number as the built-in engine's page turns it into text (QVariant).
+    if (result.extra == "n")
+        return QVariant(g_ascii_strtod(result.text.c_str(), nullptr)).toString();
     return QString();
 }
 
-QString WpePage::evaluateWrapped(const QString &, const QLatin1String &, const QLatin1String &)
+void WpePage::reportInterrupted()
 {
-    return QString();
+    // At the next pass, as the built-in engine reports it: the call that ran
+    // the script is still unwinding.
+    const std::weak_ptr<int> alive = m_lifetime;
+    QTimer::singleShot(0, WpeLoop::current(), [this, alive] {
+        if (!alive.expired() && m_hooks)
+            m_hooks->scriptInterrupted();
+    });
+}
+
+QString WpePage::metaContent(const QString &name)
+{
+    // The same selectors the built-in engine's page tries, evaluated in a
+    // world of the library's own, where the page's scripts changed nothing.
+    const QJsonArray selectors = { QStringLiteral("meta[name=\"%1\"]").arg(name),
+        QStringLiteral("meta[http-equiv=\"%1\"]").arg(name) };
+    const QString script
+        = QStringLiteral(
+            "(function(selectors) { var head = document.querySelector('head');"
+            " if (!head) return '';"
+            " for (var i = 0; i < selectors.length; ++i) {"
+            " var meta = null; try { meta = head.querySelector(selectors[i]); } catch (e) { }"
+            " if (meta) return meta.getAttribute('content') || ''; }"
+            " return ''; })(%1)")
+              .arg(QString::fromUtf8(QJsonDocument(selectors).toJson(QJsonDocument::Compact)));
+    return evaluate(script, true);
+}
+
+QString WpePage::evaluateWrapped(
+    const QString &script, const QLatin1String &prefix, const QLatin1String &suffix)
+{
+    QString escaped = script;
+    escaped.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return evaluate(prefix + escaped + suffix, false);
+}
+
+QString WpePage::scriptCommand(const QString &script, bool wantsAnswer)
+{
+    // The object's own slots, as the built-in engine's page calls them.
+    QObject *object = m_scriptObject;
+    if (!object)
+        return QString();
+    if (!wantsAnswer) {
+        QMetaObject::invokeMethod(object, "exec", Qt::DirectConnection, Q_ARG(QString, script));
+        return QString();
+    }
+    QString answer;
+    QMetaObject::invokeMethod(object, "exec2", Qt::DirectConnection, Q_RETURN_ARG(QString, answer),
+        Q_ARG(QString, script));
+    return answer;
+}
+
+void WpePage::requestSent(const QUrl &url)
+{
+    if (EnginePageClient *listener = client())
+        listener->pageRequestCreated(url);
+}
+
+bool WpePage::scriptObject(QString *announcement, QString *name) const
+{
+    if (!m_scriptObject)
+        return false;
+    *announcement = m_scriptAnnouncement;
+    *name = QStringLiteral("%1(0x%2)")
+                .arg(QLatin1String(m_scriptObject->metaObject()->className()))
+                .arg(quintptr(m_scriptObject.data()), 0, 16);
+    return true;
 }
 
 void WpePage::inputSent()
@@ -598,7 +718,12 @@ bool WpePage::focusNext(bool)
     return false;
 }
 
-void WpePage::setScriptObject(QObject *, const QString &) { }
+void WpePage::setScriptObject(QObject *object, const QString &announcement)
+{
+    // Each new document asks for it (WpeChannel).
+    m_scriptObject = object;
+    m_scriptAnnouncement = announcement;
+}
 
 QVector<KavraPluginWidgetPrivate *> WpePage::videoRecords(QObject *)
 {

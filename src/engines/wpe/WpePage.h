@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 struct _WebKitWebContext;
 struct _WebKitWebView;
@@ -34,7 +35,11 @@ public:
     // The client hears the page's loads, title and URL while context lives.
     void setClient(EnginePageClient *client, QObject *context);
     // The view may outlive its browser: nobody is asked anything from now on.
-    void detachHooks() { m_bridge.detach(); }
+    void detachHooks()
+    {
+        m_bridge.detach();
+        m_hooks = nullptr;
+    }
 
     // Makes a view like the page's in another context (the page's owner
     // has the backend the view needs); its reference is the page's.
@@ -113,12 +118,23 @@ public:
         m_paintViewport = std::move(painter);
     }
 
+    // Ends with the page: what was put off for it checks this.
+    std::weak_ptr<int> lifetime() const { return m_lifetime; }
+
     // What the engine's signals tell the page.
     void loadChanged(int event);
     void loadFailed();
     void progressChanged();
     void titleChanged();
     void urlChanged();
+
+    // What the page's web process asks of the host (WpeChannel): a call of
+    // window.kavra's (its answer for exec2), a request about to be sent,
+    // and whether a new document gets window.kavra (with the announcement
+    // to run in it and the object's name as text).
+    QString scriptCommand(const QString &script, bool wantsAnswer);
+    void requestSent(const QUrl &url);
+    bool scriptObject(QString *announcement, QString *name) const;
 
 private:
     EnginePageClient *client() const;
@@ -132,6 +148,9 @@ private:
     // nothing, otherwise at its next load.
     void networkSettingsChanged();
     void moveToContext();
+    // The script's value as the built-in engine's page gives it as text.
+    QString evaluate(const QString &script, bool isolated);
+    void reportInterrupted();
 
     _WebKitWebView *m_view;
     _WebKitWebContext *m_webContext;
@@ -148,6 +167,11 @@ private:
     std::function<void(QPainter *)> m_paintViewport;
     int m_progress = -1;
     bool m_failed = false;
+    quint64 m_pageId = 0;
+    PageHooks *m_hooks = nullptr;
+    QPointer<QObject> m_scriptObject;
+    QString m_scriptAnnouncement;
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>();
 };
 
 } // namespace KAVRA

@@ -171,10 +171,7 @@ WebKitWebView *WpeView::makeWebView(WebKitWebContext *context, WebKitWebView *li
     // The previous view's frames, still on their way or held until pages
     // paint, are given back unseen.
     if (m_target) {
-        if (m_unpainted)
-            wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(
-                m_exportable, m_unpainted);
-        m_unpainted = nullptr;
+        m_unpainted = QImage();
         static_cast<ExportTarget *>(m_target)->view = nullptr;
     }
     // The engine keeps the last size a view of no size had.
@@ -205,9 +202,6 @@ WebKitWebView *WpeView::makeWebView(WebKitWebContext *context, WebKitWebView *li
 WpeView::~WpeView()
 {
     views().removeOne(this);
-    if (m_unpainted)
-        wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(
-            m_exportable, m_unpainted);
     static_cast<ExportTarget *>(m_target)->view = nullptr;
     g_signal_handlers_disconnect_by_data(m_webView, this);
     m_page.reset();
@@ -287,52 +281,74 @@ void WpeView::startPainting()
     painting = true;
     const QList<WpeView *> holding = views();
     for (WpeView *view : holding) {
-        if (wpe_fdo_shm_exported_buffer *buffer = view->m_unpainted) {
-            view->m_unpainted = nullptr;
-            view->frameArrived(buffer);
-        }
+        if (view->m_unpainted.isNull())
+            continue;
+        const QImage frame = view->m_unpainted;
+        view->m_unpainted = QImage();
+        view->showFrame(
+            frame.constBits(), frame.width(), frame.height(), frame.bytesPerLine(), false);
+        view->letNextFrameCome();
     }
 }
 
 void WpeView::frameArrived(wpe_fdo_shm_exported_buffer *buffer)
 {
-    if (!painting) {
-        // The web process waits for the frame to be let go; it draws
-        // again, what is new by then, once it is.
-        if (m_unpainted)
-            wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(
-                m_exportable, m_unpainted);
-        m_unpainted = buffer;
-        return;
-    }
     wl_shm_buffer *shm = wpe_fdo_shm_exported_buffer_get_shm_buffer(buffer);
     const int width = wl_shm_buffer_get_width(shm);
     const int height = wl_shm_buffer_get_height(shm);
     const int stride = wl_shm_buffer_get_stride(shm);
     const uint32_t format = wl_shm_buffer_get_format(shm);
-    if (width > 0 && height > 0 && !m_size.isEmpty()
-        && (format == WL_SHM_FORMAT_ARGB8888 || format == WL_SHM_FORMAT_XRGB8888)) {
+    const bool usable = width > 0 && height > 0 && !m_size.isEmpty()
+        && (format == WL_SHM_FORMAT_ARGB8888 || format == WL_SHM_FORMAT_XRGB8888);
+    const bool opaque = format == WL_SHM_FORMAT_XRGB8888;
+    if (usable) {
         wl_shm_buffer_begin_access(shm);
-        const QRect changed = copyFrame(static_cast<const uchar *>(wl_shm_buffer_get_data(shm)),
-            width, height, stride, format == WL_SHM_FORMAT_XRGB8888);
-        wl_shm_buffer_end_access(shm);
-        if (m_expecting && m_framesLet < m_expectedAfter) {
-            // Drawn before: told together with the frame expected, so that
-            // the paint after a finished load is the load's.
-            m_held = m_held.united(changed);
-        } else if (m_expecting) {
-            // The frame expected, changed or not: the surface shows it.
-            m_expecting = false;
-            m_idleClock.stop();
-            painted(m_held.united(changed));
-            m_held = QRect();
-        } else if (!changed.isEmpty()) {
-            // The web process redraws unchanged frames too: those are no
-            // paint.
-            painted(changed);
+        const uchar *pixels = static_cast<const uchar *>(wl_shm_buffer_get_data(shm));
+        if (painting) {
+            showFrame(pixels, width, height, stride, opaque);
+        } else {
+            // Kept until pages paint, the buffer given back now: it goes
+            // with its web process, which may end first. The process draws
+            // no other frame until this one is let come.
+            m_unpainted = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < height; ++y) {
+                uint32_t *row = reinterpret_cast<uint32_t *>(m_unpainted.scanLine(y));
+                std::memcpy(row, pixels + size_t(y) * stride, size_t(width) * 4);
+                if (opaque) {
+                    for (int x = 0; x < width; ++x)
+                        row[x] |= 0xff000000u;
+                }
+            }
         }
+        wl_shm_buffer_end_access(shm);
     }
     wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(m_exportable, buffer);
+    if (painting || !usable)
+        letNextFrameCome();
+}
+
+void WpeView::showFrame(const uchar *pixels, int width, int height, int stride, bool opaque)
+{
+    const QRect changed = copyFrame(pixels, width, height, stride, opaque);
+    if (m_expecting && m_framesLet < m_expectedAfter) {
+        // Drawn before: told together with the frame expected, so that
+        // the paint after a finished load is the load's.
+        m_held = m_held.united(changed);
+    } else if (m_expecting) {
+        // The frame expected, changed or not: the surface shows it.
+        m_expecting = false;
+        m_idleClock.stop();
+        painted(m_held.united(changed));
+        m_held = QRect();
+    } else if (!changed.isEmpty()) {
+        // The web process redraws unchanged frames too: those are no
+        // paint.
+        painted(changed);
+    }
+}
+
+void WpeView::letNextFrameCome()
+{
     // The display's rate is counted from the last frame let come, not from
     // this one's arrival: a frame that took long to draw is not followed by
     // a whole interval more.

@@ -79,6 +79,10 @@ Q_SIGNALS:
 private:
     // Copies the frame's rows into the surface; the bounds of what differed.
     QRect copyFrame(const uchar *pixels, int width, int height, int stride, bool opaque);
+    // A frame reached the surface: what changed is told, or held with what
+    // the frame expected is drawn after.
+    void showFrame(const uchar *pixels, int width, int height, int stride, bool opaque);
+    void letNextFrameCome();
     // One paint reached the surface: rect changed (empty: nothing did).
     void painted(const QRect &rect);
     // A web view in the context on a backend of its own, which becomes the
@@ -94,7 +98,8 @@ private:
     std::unique_ptr<WpePage> m_page;
     // Null until the first frame.
     std::unique_ptr<QImage> m_surface;
-    wpe_fdo_shm_exported_buffer *m_unpainted = nullptr;
+    // The frame that came before pages paint.
+    QImage m_unpainted;
     QSize m_size;
     QTimer m_frameClock;
     // Runs while a frame is expected; its end means the engine is idle.

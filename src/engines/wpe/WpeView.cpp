@@ -33,6 +33,20 @@ const int PaintsMaybeIdleMs = 100;
 // expected was sent.
 const qint64 DrawingMs = 50;
 
+// Whether every pixel of the image is the same.
+bool uniform(const QImage &image)
+{
+    const uint32_t first = *reinterpret_cast<const uint32_t *>(image.constBits());
+    for (int y = 0; y < image.height(); ++y) {
+        const uint32_t *row = reinterpret_cast<const uint32_t *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] != first)
+                return false;
+        }
+    }
+    return true;
+}
+
 qint64 nowMs()
 {
     return g_get_monotonic_time() / 1000;
@@ -210,12 +224,11 @@ WpeView::~WpeView()
 void WpeView::expectFrame(int idleMs)
 {
     // The web process draws a frame only once the previous one was let
-    // come. One let come just now may already be drawing what was there
-    // before: the frame after it is the one expected. A view's first frame
-    // is not one of those: the web process shows nothing of the empty
-    // document it starts with, and a first frame held for a second one that
-    // never comes made the first OnLoadPainted wait its full second.
-    const bool mayBeDrawing = m_frameClock.isActive() || nowMs() - m_lastLetMs < DrawingMs;
+    // come. One let come just now, or the first one of all (the empty
+    // document the process starts with), may already be drawing what was
+    // there before: the frame after it is the one expected.
+    const bool mayBeDrawing
+        = m_frameClock.isActive() || m_framesLet == 0 || nowMs() - m_lastLetMs < DrawingMs;
     const quint64 after = m_framesLet + (mayBeDrawing ? 1 : 0);
     m_expectedAfter = m_expecting ? qMax(m_expectedAfter, after) : after;
     m_expecting = true;
@@ -330,7 +343,11 @@ void WpeView::frameArrived(wpe_fdo_shm_exported_buffer *buffer)
 void WpeView::showFrame(const uchar *pixels, int width, int height, int stride, bool opaque)
 {
     const QRect changed = copyFrame(pixels, width, height, stride, opaque);
-    if (m_expecting && m_framesLet < m_expectedAfter) {
+    // The empty document's frame is one colour: a first frame that shows
+    // more is the page's, and waiting for a second one that may never come
+    // would hold the first OnLoadPainted for its whole bound.
+    const bool firstShowsPage = m_framesLet == 0 && !uniform(*m_surface);
+    if (m_expecting && m_framesLet < m_expectedAfter && !firstShowsPage) {
         // Drawn before: told together with the frame expected, so that
         // the paint after a finished load is the load's.
         m_held = m_held.united(changed);

@@ -636,10 +636,12 @@ void TestWpeHooks::subresourceCertificateError()
     QVERIFY(browser);
     browser->AddListener(&listener);
     browser->LoadURL(str(server.url("/page")).c_str());
-    const bool done = session.runUntil([&] { return listener.has(titleCall("image failed")); });
+    // The image's error comes before the page's load has finished.
+    const bool done = session.runUntil([&] {
+        return listener.has(titleCall("image failed")) && listener.has("OnLoadFinished(1)");
+    });
     QVERIFY2(done, listener.calls.empty() ? "no call" : listener.calls.back().c_str());
     QCOMPARE(listener.count("OnRequestError"), 1);
-    QVERIFY(listener.has("OnLoadFinished(1)"));
     QVERIFY(tls.requestsFor("/image.png").isEmpty());
 }
 

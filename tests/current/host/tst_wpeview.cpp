@@ -253,30 +253,37 @@ void TestWpeView::pageChangeRepaints()
     HostSession session(chooseWpe);
     IKavraBrowser *browser = session.createBrowser(1280, 720);
     QVERIFY(browser);
-    RecordingListener listener;
+    const unsigned char yellow[4] = { 0, 200, 250, 255 };
+    // The OnDirty that brought the change: the surface may show a frame a
+    // pass before its OnDirty comes, so it is read inside the event.
+    struct ChangeWatch : RecordingListener
+    {
+        const unsigned char *colour = nullptr;
+        int dirtyAtChange = -1;
+        bool edgesExact = false;
+        void OnDirty(IKavraBrowser *painted) override
+        {
+            RecordingListener::OnDirty(painted);
+            if (dirtyAtChange >= 0 || !pixelIs(painted, 610, 305, colour))
+                return;
+            dirtyAtChange = count("OnDirty");
+            // The box and nothing around it.
+            edgesExact = pixelIs(painted, 600, 300, colour) && pixelIs(painted, 619, 309, colour)
+                && pixelIs(painted, 599, 300, SolidBgra) && pixelIs(painted, 620, 309, SolidBgra);
+        }
+    } listener;
+    listener.colour = yellow;
     browser->AddListener(&listener);
     browser->LoadURL(dataUrl("wpe/change.html").c_str());
-    const unsigned char yellow[4] = { 0, 200, 250, 255 };
-    int dirtyAtChange = 0;
     bool dirtiedAfter = false;
-    bool edgesExact = false;
     const bool done = session.runSteps({
-        [&] { return listener.has("OnTitleChanged(Changed)"); },
-        [&] {
-            if (!pixelIs(browser, 610, 305, yellow))
-                return false;
-            dirtyAtChange = listener.count("OnDirty");
-            // The box and nothing around it.
-            edgesExact = pixelIs(browser, 600, 300, yellow) && pixelIs(browser, 619, 309, yellow)
-                && pixelIs(browser, 599, 300, SolidBgra) && pixelIs(browser, 620, 309, SolidBgra);
-            return true;
-        },
+        [&] { return listener.dirtyAtChange >= 0; },
         quietStep(
-            500, [&] { return listener.count("OnDirty") > dirtyAtChange; }, &dirtiedAfter),
+            500, [&] { return listener.count("OnDirty") > listener.dirtyAtChange; }, &dirtiedAfter),
     });
     QVERIFY2(done, "the change did not reach the surface");
     QVERIFY2(!dirtiedAfter, "OnDirty went on after the change");
-    QVERIFY(edgesExact);
+    QVERIFY(listener.edgesExact);
 }
 
 // The pointer's moves, presses and releases reach the page's elements as

@@ -23,6 +23,9 @@ namespace KAVRA {
 
 namespace {
 
+// How long a finished load waits for its document's title.
+const unsigned TitleBoundMs = 100;
+
 // The engine's overlay scrollbars show when a scrollable page loads or
 // scrolls and fade out over seconds, each step a frame of the whole view at
 // display rate (docs/engines.md has the cost); the host scrolls the page, so
@@ -182,12 +185,18 @@ void WpePage::loadChanged(int event)
     case WEBKIT_LOAD_STARTED:
         m_failed = false;
         m_progress = -1;
+        m_documentTitle.reset();
         if (listener)
             listener->loadStarted();
         break;
     case WEBKIT_LOAD_FINISHED:
-        if (listener)
-            listener->loadFinished(!m_failed);
+        // WebKit sends a document's title a moment after it parsed it, at
+        // times after the load's end; the built-in engine's host has it
+        // before OnLoadFinished, and so does this one's.
+        if (!m_failed)
+            catchUpTitle();
+        if (EnginePageClient *finished = client())
+            finished->loadFinished(!m_failed);
         break;
     default:
         break;
@@ -211,8 +220,34 @@ void WpePage::progressChanged()
 
 void WpePage::titleChanged()
 {
+    // The engine caught up with the title read from the document: told once.
+    const bool told = m_documentTitle && *m_documentTitle == title();
+    m_documentTitle.reset();
+    if (told)
+        return;
     if (EnginePageClient *listener = client())
         listener->titleChanged(title());
+}
+
+void WpePage::catchUpTitle()
+{
+    WpeChannel *channel = WpeChannel::current();
+    if (!channel)
+        return;
+    // Briefly: a page busy in a script of its own keeps its title for the
+    // engine to send, and is not ended for it.
+    WpeProtocol::Message result;
+    if (channel->evaluate(
+            m_pageId, true, QByteArrayLiteral("document.title"), TitleBoundMs, &result)
+            != WpeChannel::Answered
+        || result.extra != "s")
+        return;
+    const QString text = QString::fromUtf8(result.text.data(), int(result.text.size()));
+    if (text == title())
+        return;
+    m_documentTitle = text;
+    if (EnginePageClient *listener = client())
+        listener->titleChanged(text);
 }
 
 void WpePage::urlChanged()
@@ -273,6 +308,8 @@ QUrl WpePage::requestedUrl() const
 
 QString WpePage::title() const
 {
+    if (m_documentTitle)
+        return *m_documentTitle;
     return fromUtf8(webkit_web_view_get_title(m_view));
 }
 

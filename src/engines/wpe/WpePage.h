@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct _WebKitWebContext;
 struct _WebKitWebView;
@@ -151,6 +152,7 @@ private:
     // The script's value as the built-in engine's page gives it as text.
     QString evaluate(const QString &script, bool isolated);
     void reportInterrupted();
+    void catchUpTitle();
 
     _WebKitWebView *m_view;
     _WebKitWebContext *m_webContext;
@@ -167,6 +169,8 @@ private:
     std::function<void(QPainter *)> m_paintViewport;
     int m_progress = -1;
     bool m_failed = false;
+    // The title read from the document before the engine sent it.
+    std::optional<QString> m_documentTitle;
     quint64 m_pageId = 0;
     PageHooks *m_hooks = nullptr;
     QPointer<QObject> m_scriptObject;

@@ -6,9 +6,11 @@
 #include "RecordingListener.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <unistd.h>
 
 using namespace KAVRA;
@@ -136,24 +138,48 @@ void TestWpeEngine::titles_data()
                                    << "Set by script";
 }
 
+// The title is the document's by OnLoadFinished, as on the built-in engine,
+// though WebKit may send it after the load's end; and told once.
 void TestWpeEngine::titles()
 {
     QFETCH(QString, path);
     QFETCH(QString, title);
     const std::string expected = title.toStdString();
+    struct TitleAtFinish : RecordingListener
+    {
+        IKavraBrowser *browser = nullptr;
+        std::string atFinish;
+        void OnLoadFinished(bool ok) override
+        {
+            RecordingListener::OnLoadFinished(ok);
+            atFinish = browser->GetTitle();
+        }
+    } listener;
     HostSession session(chooseWpe);
     IKavraBrowser *browser = session.createBrowser(320, 240);
     QVERIFY(browser);
-    RecordingListener listener;
+    listener.browser = browser;
     browser->AddListener(&listener);
     browser->LoadURL(dataUrl(path.toStdString()).c_str());
-    std::string shown;
-    const bool heard = session.runUntil([&] {
-        shown = browser->GetTitle();
-        return listener.has("OnTitleChanged(" + expected + ")");
+    // What the engine sends late is the title already told.
+    QElapsedTimer late;
+    std::string afterwards;
+    const bool done = session.runSteps({
+        [&] {
+            late.start();
+            return listener.has("OnLoadFinished(1)");
+        },
+        [&] {
+            afterwards = browser->GetTitle();
+            return late.elapsed() >= 300;
+        },
     });
-    QVERIFY2(heard, qPrintable(QString::fromStdString(shown)));
-    QCOMPARE(shown, expected);
+    QVERIFY(done);
+    QCOMPARE(listener.atFinish, expected);
+    QCOMPARE(std::count(
+                 listener.calls.begin(), listener.calls.end(), "OnTitleChanged(" + expected + ")"),
+        1);
+    QCOMPARE(afterwards, expected);
 }
 
 // Back and Forward walk the page's history, which URL, title and the

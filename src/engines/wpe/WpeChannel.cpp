@@ -155,7 +155,7 @@ void WpeChannel::handle(const std::shared_ptr<Peer> &peer, const Message &messag
             m_results[message.serial] = message;
         return;
     }
-    if (message.kind < PageShown || message.kind > ScriptObject)
+    if ((message.kind < PageShown || message.kind > ScriptObject) && message.kind != Console)
         return;
     m_shownBy[message.page] = peer;
     if (message.kind == PageShown)
@@ -186,6 +186,18 @@ void WpeChannel::handle(const std::shared_ptr<Peer> &peer, const Message &messag
         case Request:
             page->requestSent(QUrl::fromEncoded(QByteArray::fromStdString(message.text)));
             break;
+        case Console: {
+            const size_t colon = message.extra.find(':');
+            const int line = colon == std::string::npos
+                ? 0
+                : int(g_ascii_strtoll(message.extra.substr(0, colon).c_str(), nullptr, 10));
+            page->consoleMessage(QString::fromUtf8(message.text.data(), int(message.text.size())),
+                line,
+                colon == std::string::npos
+                    ? QString()
+                    : QString::fromStdString(message.extra.substr(colon + 1)));
+            break;
+        }
         case ScriptObject: {
             QString announcement, name;
             if (page->scriptObject(&announcement, &name)) {

@@ -539,6 +539,12 @@ QString WpePage::scriptCommand(const QString &script, bool wantsAnswer)
     return answer;
 }
 
+void WpePage::consoleMessage(const QString &message, int lineNumber, const QString &sourceId)
+{
+    if (m_hooks)
+        m_hooks->consoleMessage(message, lineNumber, sourceId);
+}
+
 void WpePage::requestSent(const QUrl &url)
 {
     if (EnginePageClient *listener = client())

@@ -135,6 +135,8 @@ public:
     // to run in it and the object's name as text).
     QString scriptCommand(const QString &script, bool wantsAnswer);
     void requestSent(const QUrl &url);
+    // A console message of the page's scripts, for the hooks.
+    void consoleMessage(const QString &message, int lineNumber, const QString &sourceId);
     bool scriptObject(QString *announcement, QString *name) const;
 
 private:

@@ -30,6 +30,10 @@ enum Kind : guint8 {
     // type ("s" a string, "n" a number as GLib writes doubles, "b" a
     // boolean; empty for anything else, errors among them).
     Result,
+    // A console message of the page's scripts, waiting for a Reply as the
+    // page's console calls wait for the host's listeners: text the
+    // message, extra its line, a colon and its source's URL.
+    Console,
 
     // Host to extension: evaluate text in the page's main frame, in the
     // page's own world or in one of the extension's, which the page's

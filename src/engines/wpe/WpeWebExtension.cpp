@@ -37,7 +37,8 @@ void handle(const Message &message);
 
 // Sends the call and reads the channel until its reply, handling the host's
 // own calls meanwhile; false once the host is gone.
-bool call(Kind kind, guint64 page, const std::string &text, Message *reply)
+bool call(Kind kind, guint64 page, const std::string &text, Message *reply,
+    const std::string &extra = std::string())
 {
     Connection *channel = s_extension->channel.get();
     Message message;
@@ -45,6 +46,7 @@ bool call(Kind kind, guint64 page, const std::string &text, Message *reply)
     message.serial = ++s_extension->serial;
     message.page = page;
     message.text = text;
+    message.extra = extra;
     if (!channel->send(message))
         return false;
     for (;;) {
@@ -230,6 +232,21 @@ gboolean sendRequest(WebKitWebPage *page, WebKitURIRequest *request, WebKitURIRe
     return FALSE;
 }
 
+// Only the scripts' own messages, as the built-in engine reports them: not
+// the engine's network and security notes.
+void consoleMessageSent(WebKitWebPage *page, WebKitConsoleMessage *message, gpointer)
+{
+    const WebKitConsoleMessageSource source = webkit_console_message_get_source(message);
+    if (source != WEBKIT_CONSOLE_MESSAGE_SOURCE_JAVASCRIPT
+        && source != WEBKIT_CONSOLE_MESSAGE_SOURCE_CONSOLE_API)
+        return;
+    const char *text = webkit_console_message_get_text(message);
+    const char *sourceId = webkit_console_message_get_source_id(message);
+    call(Console, webkit_web_page_get_id(page), text ? text : "", nullptr,
+        std::to_string(webkit_console_message_get_line(message)) + ':'
+            + (sourceId ? sourceId : ""));
+}
+
 void pageShown(WebKitWebPage *page)
 {
     tell(PageShown, webkit_web_page_get_id(page));
@@ -245,6 +262,7 @@ void uriChanged(WebKitWebPage *page, GParamSpec *, gpointer)
 void pageCreated(WebKitWebExtension *, WebKitWebPage *page, gpointer)
 {
     g_signal_connect(page, "send-request", G_CALLBACK(sendRequest), nullptr);
+    g_signal_connect(page, "console-message-sent", G_CALLBACK(consoleMessageSent), nullptr);
     g_signal_connect(page, "notify::uri", G_CALLBACK(uriChanged), nullptr);
     pageShown(page);
 }

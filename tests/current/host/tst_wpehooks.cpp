@@ -10,6 +10,8 @@
 #include "TestServer.h"
 #include "TlsTestServer.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -79,6 +81,7 @@ private slots:
     void dialogs_data();
     void dialogs();
     void dialogFloodIsCut();
+    void consoleMessages();
     void hostActsFromInsideADialog_data();
     void hostActsFromInsideADialog();
     void beforeUnload_data();
@@ -176,6 +179,42 @@ void TestWpeHooks::dialogs()
     QCOMPARE(listener.count("OnJavaScriptAlert") + listener.count("OnJavaScriptConfirm")
             + listener.count("OnJavaScriptPrompt"),
         1);
+}
+
+// The page's console calls and its uncaught errors reach the listener with
+// their line and URL, inside the page's call as on the built-in engine: the
+// title the script sets next comes after them. The engine's own notes (a
+// missing image) do not.
+void TestWpeHooks::consoleMessages()
+{
+    TestServer server;
+    RecordingListener listener;
+    HostSession session(chooseWpe);
+    QVERIFY(server.start());
+    server.route("/console",
+        HttpResponse::html("<!DOCTYPE html><html><head><title>console</title></head><body>\n"
+                           "<img src='/missing.png'>\n"
+                           "<script>\n"
+                           "console.log('caf\xc3\xa9 \xe2\x82\xac');\n"
+                           "setTimeout(function () { document.title = 'logged'; }, 0);\n"
+                           "undefinedFunction();\n"
+                           "</script></body></html>"));
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    QVERIFY(browser);
+    browser->AddListener(&listener);
+    const std::string url = str(server.url("/console"));
+    browser->LoadURL(url.c_str());
+    const bool done = session.runUntil([&] { return listener.has(titleCall("logged")); });
+    QVERIFY2(done, listener.calls.empty() ? "no call" : listener.calls.back().c_str());
+    QVERIFY(listener.has("OnJavaScriptConsoleMessage(caf\xc3\xa9 \xe2\x82\xac,4," + url + ")"));
+    QCOMPARE(listener.count("OnJavaScriptConsoleMessage"), 2);
+    const auto error
+        = std::find_if(listener.calls.begin(), listener.calls.end(), [](const std::string &call) {
+              return call.find("OnJavaScriptConsoleMessage(") == 0
+                  && call.find("undefinedFunction") != std::string::npos;
+          });
+    QVERIFY(error != listener.calls.end());
+    QVERIFY2(error->find(",6," + url + ")") != std::string::npos, error->c_str());
 }
 
 // Ten dialogs in a row get through, then none until a new document; the

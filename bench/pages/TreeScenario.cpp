@@ -41,23 +41,6 @@ void TreeScenario::finishStart()
     finish(m_paintedShown ? 0 : 4);
 }
 
-bool TreeScenario::allShown() const
-{
-    for (size_t i = 0; i < m_probes.size(); ++i) {
-        if (!shown(i))
-            return false;
-    }
-    return true;
-}
-
-long TreeScenario::totalDirty() const
-{
-    long total = 0;
-    for (const auto &probe : m_probes)
-        total += probe->dirtyCount();
-    return total;
-}
-
 std::vector<unsigned char> TreeScenario::surfaceCopy(size_t index) const
 {
     KAVRA::IKavraBrowser *browser = m_probes[index]->browser();
@@ -132,96 +115,42 @@ void TreeScenario::tick()
     }
 }
 
-void TreeScenario::tickFrames()
+size_t TreeScenario::viewCount() const
 {
-    const int Windows = 5;
-    const double WarmUpMs = 1000, WindowMs = 1000;
-    const double now = Measure::wallMs();
-    if (m_readyMs == 0) {
-        if (shown(0))
-            m_readyMs = now;
-        return;
-    }
-    if (!m_inWindow) {
-        if (now - m_readyMs < WarmUpMs)
-            return;
-        m_inWindow = true;
-        m_windowStartMs = now;
-        m_windowCpuMs = Measure::treeCpuMs();
-        m_windowDirty = m_probes[0]->dirtyCount();
-        m_windowSurface = surfaceCopy(0);
-        return;
-    }
-    if (now - m_windowStartMs < WindowMs)
-        return;
-    m_inWindow = false;
-    const long frames = m_probes[0]->dirtyCount() - m_windowDirty;
-    const double seconds = (now - m_windowStartMs) / 1000;
-    // The window counts only if the page shows and the runners moved.
-    const std::vector<unsigned char> surface = surfaceCopy(0);
-    if (frames <= 0 || !shown(0) || surface.size() != m_windowSurface.size()
-        || !PageMarks::rowsDiffer(m_windowSurface.data(), surface.data(),
-            m_probes[0]->browser()->GetSurfaceStride(), 150, 610))
-        m_wrongPixels = true;
-    m_rates.push_back(double(frames) / seconds);
-    m_cpuPerFrame.push_back(
-        frames > 0 ? (Measure::treeCpuMs() - m_windowCpuMs) / double(frames) : 0);
-    m_readyMs = now - WarmUpMs;
-    if (int(m_rates.size()) < Windows)
-        return;
-    Measure::report("frames.per_s", Measure::median(m_rates));
-    Measure::report("frames.cpu_ms_per_frame", Measure::median(m_cpuPerFrame));
-    finish(m_wrongPixels ? 4 : 0);
+    return m_probes.size();
 }
 
-void TreeScenario::tickIdle()
+bool TreeScenario::viewShown(size_t index) const
 {
-    const double QuietBeforeMs = 1000, WindowMs = 5000;
-    const double now = Measure::wallMs();
-    if (!m_inWindow) {
-        if (!allShown() || quietMs() < QuietBeforeMs)
-            return;
-        m_inWindow = true;
-        m_windowStartMs = now;
-        m_windowCpuMs = Measure::treeCpuMs();
-        m_windowDirty = totalDirty();
-        return;
-    }
-    if (now - m_windowStartMs < WindowMs)
-        return;
-    const double seconds = (now - m_windowStartMs) / 1000;
-    Measure::report("idle.cpu_ms_per_s", (Measure::treeCpuMs() - m_windowCpuMs) / seconds);
-    Measure::report("idle.frames_per_s", double(totalDirty() - m_windowDirty) / seconds);
-    finish(allShown() ? 0 : 4);
+    return shown(index);
 }
 
-void TreeScenario::tickMemory()
+long TreeScenario::viewFrames(size_t index) const
 {
-    const double SettleMs = 1000;
-    const double MB = 1e6;
-    const double now = Measure::wallMs();
-    if (m_readyMs == 0) {
-        if (allShown())
-            m_readyMs = now;
-        return;
-    }
-    if (now - m_readyMs < SettleMs)
-        return;
-    double anonymousBytes = 0;
-    const double bytes = Measure::treePssBytes(&anonymousBytes);
-    if (m_probes.size() == 1) {
-        Measure::report("memory.1.pss_mb", bytes / MB);
-        Measure::report("memory.1.anon_mb", anonymousBytes / MB);
-        m_firstBytes = bytes;
-        m_firstAnonymousBytes = anonymousBytes;
-        while (m_probes.size() < 4)
-            add("marked.html");
-        m_readyMs = 0;
-        return;
-    }
-    Measure::report("memory.4.pss_mb", bytes / MB);
-    Measure::report("memory.per_view_mb", (bytes - m_firstBytes) / MB / 3);
-    Measure::report("memory.4.anon_mb", anonymousBytes / MB);
-    Measure::report("memory.per_view_anon_mb", (anonymousBytes - m_firstAnonymousBytes) / MB / 3);
-    finish(allShown() ? 0 : 4);
+    return m_probes[index]->dirtyCount();
+}
+
+std::vector<unsigned char> TreeScenario::viewSurface(size_t index) const
+{
+    return surfaceCopy(index);
+}
+
+int TreeScenario::viewStride(size_t index) const
+{
+    return m_probes[index]->browser()->GetSurfaceStride();
+}
+
+double TreeScenario::viewsQuietMs() const
+{
+    return quietMs();
+}
+
+void TreeScenario::addView(const std::string &page)
+{
+    add(page);
+}
+
+void TreeScenario::figureDone(int status)
+{
+    finish(status);
 }

@@ -7,13 +7,8 @@
 //   (start.shown_ms), and to the first OnDirty whose surface shows the page
 //   (start.surface_ms; the bare program's first frame that shows it is
 //   both);
-// - frames: one browser on animated.html, five windows of one second:
-//   frames per second and the tree's CPU time per frame;
-// - idle: four browsers on static pages, quiet for 1 s, then the tree's CPU
-//   time per second and frames per second over 5 s;
-// - memory: the tree's proportional set size (and of it, anonymous and shared memory) with one
-// browser on
-//   marked.html and with four.
+// - frames, idle and memory: as TreeFigures.h says, measured by the same
+//   code for both programs.
 // Every run checks that the surfaces show their pages (PageMarks.h) and
 // exits with 4 when one does not.
 #ifndef KAVRA_BENCH_TREESCENARIO_H
@@ -21,11 +16,12 @@
 
 #include "PageMarks.h"
 #include "Scenario.h"
+#include "TreeFigures.h"
 
 #include <string>
 #include <vector>
 
-class TreeScenario : public Scenario
+class TreeScenario : public Scenario, private TreeFigures
 {
 public:
     enum class Figure { Start, Frames, Idle, Memory };
@@ -42,29 +38,22 @@ private:
     /// The same, once OnLoadPainted came.
     bool shown(size_t index) const;
     void finishStart();
-    bool allShown() const;
-    long totalDirty() const;
     std::vector<unsigned char> surfaceCopy(size_t index) const;
-    void tickFrames();
-    void tickIdle();
-    void tickMemory();
+
+    size_t viewCount() const override;
+    bool viewShown(size_t index) const override;
+    long viewFrames(size_t index) const override;
+    std::vector<unsigned char> viewSurface(size_t index) const override;
+    int viewStride(size_t index) const override;
+    double viewsQuietMs() const override;
+    void addView(const std::string &page) override;
+    void figureDone(int status) override;
 
     Figure m_figure;
     std::vector<const PageMarks::Page *> m_marks;
     double m_paintedMs = -1;
     bool m_paintedShown = false;
     double m_surfaceMs = -1;
-    double m_readyMs = 0;
-    bool m_inWindow = false;
-    double m_windowStartMs = 0;
-    double m_windowCpuMs = 0;
-    long m_windowDirty = 0;
-    std::vector<unsigned char> m_windowSurface;
-    bool m_wrongPixels = false;
-    std::vector<double> m_rates;
-    std::vector<double> m_cpuPerFrame;
-    double m_firstBytes = 0;
-    double m_firstAnonymousBytes = 0;
 };
 
 #endif

@@ -1,18 +1,20 @@
 // kavra-bench-wpe-bare: WPE WebKit with nothing around it, driven as the
 // library's WPE engine drives it (the fdo backend in shared-memory mode, one
 // exportable backend per view, each frame copied into a B, G, R, A surface,
-// the next one let through 16 ms after the one before), under a plain GLib main loop. What
-// it measures is the engine's floor, which the library on WPE is compared
+// the next one let through 16 ms after the one before), under a plain GLib
+// main loop. What it measures is the engine's floor, which the library on WPE is compared
 // with, figure by figure:
 //
 //   kavra-bench-wpe-bare start|frames|idle|memory BASE_URL
 //
 // The figures and their checks are those of kavra-bench-pages'
-// tree-start, tree-frames, tree-idle and tree-memory (TreeScenario.h); both print
+// tree-start, tree-frames, tree-idle and tree-memory (TreeScenario.h), the
+// last three measured by the same code (TreeFigures.h); both print
 // "result KEY VALUE" lines. Exit status: 0 measured, 1 a load failed,
 // 2 timed out, 3 bad arguments, 4 the surface did not show the page.
 #include "../pages/Measure.h"
 #include "../pages/PageMarks.h"
+#include "../pages/TreeFigures.h"
 
 #include <glib.h>
 #include <wayland-server-core.h>
@@ -124,7 +126,7 @@ void loadFailed(WebKitWebView *, WebKitLoadEvent, gchar *, GError *, gpointer da
     static_cast<View *>(data)->loadFailed = true;
 }
 
-class Bench
+class Bench : private TreeFigures
 {
 public:
     Bench(std::string figure, std::string base)
@@ -137,7 +139,7 @@ public:
         m_loop = g_main_loop_new(nullptr, FALSE);
         m_deadlineMs = Measure::wallMs() + 120000;
         if (m_figure == "start") {
-            View *view = addView("marked.html");
+            View *view = makeView("marked.html");
             view->onFrame = [this, view] {
                 if (!m_finished && view->shown()) {
                     const double ms = Measure::msSinceSpawn();
@@ -147,14 +149,14 @@ public:
                 }
             };
         } else if (m_figure == "frames") {
-            addView("animated.html");
+            makeView("animated.html");
         } else if (m_figure == "idle") {
             for (const char *page : { "article.html", "cards.html", "gallery.html", "long.html" })
-                addView(page);
+                makeView(page);
             // Four ticks a second, as the host benchmark's idle figure.
             m_tickMs = 250;
         } else if (m_figure == "memory") {
-            addView("marked.html");
+            makeView("marked.html");
         } else {
             std::fprintf(stderr, "unknown figure: %s\n", m_figure.c_str());
             return 3;
@@ -174,7 +176,7 @@ public:
     }
 
 private:
-    View *addView(const std::string &page)
+    View *makeView(const std::string &page)
     {
         m_views.push_back(std::make_unique<View>());
         View *view = m_views.back().get();
@@ -197,31 +199,6 @@ private:
         g_signal_connect(view->webView, "load-failed", G_CALLBACK(loadFailed), view);
         webkit_web_view_load_uri(view->webView, (m_base + page).c_str());
         return view;
-    }
-
-    bool allShown() const
-    {
-        for (const auto &view : m_views) {
-            if (!view->shown())
-                return false;
-        }
-        return true;
-    }
-
-    double quietMs() const
-    {
-        double last = 0;
-        for (const auto &view : m_views)
-            last = std::max(last, view->lastFrameMs);
-        return Measure::wallMs() - last;
-    }
-
-    long totalFrames() const
-    {
-        long total = 0;
-        for (const auto &view : m_views)
-            total += view->frames;
-        return total;
     }
 
     static gboolean ticked(gpointer data)
@@ -250,102 +227,23 @@ private:
         return bench->m_finished ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
     }
 
-    // The figures below mirror bench/pages/TreeScenario.cpp step for step.
-
-    void tickFrames()
+    size_t viewCount() const override { return m_views.size(); }
+    bool viewShown(size_t index) const override { return m_views[index]->shown(); }
+    long viewFrames(size_t index) const override { return m_views[index]->frames; }
+    std::vector<unsigned char> viewSurface(size_t index) const override
     {
-        const int Windows = 5;
-        const double WarmUpMs = 1000, WindowMs = 1000;
-        View *view = m_views.front().get();
-        const double now = Measure::wallMs();
-        if (m_readyMs == 0) {
-            if (view->shown())
-                m_readyMs = now;
-            return;
-        }
-        if (!m_inWindow) {
-            if (now - m_readyMs < WarmUpMs)
-                return;
-            m_inWindow = true;
-            m_windowStartMs = now;
-            m_windowCpuMs = Measure::treeCpuMs();
-            m_windowFrames = view->frames;
-            m_windowSurface = view->surface;
-            return;
-        }
-        if (now - m_windowStartMs < WindowMs)
-            return;
-        m_inWindow = false;
-        const long frames = view->frames - m_windowFrames;
-        const double seconds = (now - m_windowStartMs) / 1000;
-        // The window counts only if the page shows and the runners moved.
-        if (frames <= 0 || !view->shown() || m_windowSurface.size() != view->surface.size()
-            || !PageMarks::rowsDiffer(
-                m_windowSurface.data(), view->surface.data(), view->width * 4, 150, 610))
-            m_wrongPixels = true;
-        m_rates.push_back(double(frames) / seconds);
-        m_cpuPerFrame.push_back(
-            frames > 0 ? (Measure::treeCpuMs() - m_windowCpuMs) / double(frames) : 0);
-        m_readyMs = now - WarmUpMs;
-        if (int(m_rates.size()) < Windows)
-            return;
-        Measure::report("frames.per_s", Measure::median(m_rates));
-        Measure::report("frames.cpu_ms_per_frame", Measure::median(m_cpuPerFrame));
-        finish(m_wrongPixels ? 4 : 0);
+        return m_views[index]->surface;
     }
-
-    void tickIdle()
+    int viewStride(size_t index) const override { return m_views[index]->width * 4; }
+    double viewsQuietMs() const override
     {
-        const double QuietBeforeMs = 1000, WindowMs = 5000;
-        const double now = Measure::wallMs();
-        if (!m_inWindow) {
-            if (!allShown() || quietMs() < QuietBeforeMs)
-                return;
-            m_inWindow = true;
-            m_windowStartMs = now;
-            m_windowCpuMs = Measure::treeCpuMs();
-            m_windowFrames = totalFrames();
-            return;
-        }
-        if (now - m_windowStartMs < WindowMs)
-            return;
-        const double seconds = (now - m_windowStartMs) / 1000;
-        Measure::report("idle.cpu_ms_per_s", (Measure::treeCpuMs() - m_windowCpuMs) / seconds);
-        Measure::report("idle.frames_per_s", double(totalFrames() - m_windowFrames) / seconds);
-        finish(allShown() ? 0 : 4);
+        double last = 0;
+        for (const auto &view : m_views)
+            last = std::max(last, view->lastFrameMs);
+        return Measure::wallMs() - last;
     }
-
-    void tickMemory()
-    {
-        const double SettleMs = 1000;
-        const double MB = 1e6;
-        const double now = Measure::wallMs();
-        if (m_readyMs == 0) {
-            if (allShown())
-                m_readyMs = now;
-            return;
-        }
-        if (now - m_readyMs < SettleMs)
-            return;
-        double anonymousBytes = 0;
-        const double bytes = Measure::treePssBytes(&anonymousBytes);
-        if (m_views.size() == 1) {
-            Measure::report("memory.1.pss_mb", bytes / MB);
-            Measure::report("memory.1.anon_mb", anonymousBytes / MB);
-            m_firstBytes = bytes;
-            m_firstAnonymousBytes = anonymousBytes;
-            while (m_views.size() < 4)
-                addView("marked.html");
-            m_readyMs = 0;
-            return;
-        }
-        Measure::report("memory.4.pss_mb", bytes / MB);
-        Measure::report("memory.per_view_mb", (bytes - m_firstBytes) / MB / 3);
-        Measure::report("memory.4.anon_mb", anonymousBytes / MB);
-        Measure::report(
-            "memory.per_view_anon_mb", (anonymousBytes - m_firstAnonymousBytes) / MB / 3);
-        finish(allShown() ? 0 : 4);
-    }
+    void addView(const std::string &page) override { makeView(page); }
+    void figureDone(int status) override { finish(status); }
 
     void finish(int status)
     {
@@ -364,18 +262,6 @@ private:
     double m_deadlineMs = 0;
     bool m_finished = false;
     int m_status = 2;
-
-    double m_readyMs = 0;
-    bool m_inWindow = false;
-    double m_windowStartMs = 0;
-    double m_windowCpuMs = 0;
-    long m_windowFrames = 0;
-    std::vector<unsigned char> m_windowSurface;
-    bool m_wrongPixels = false;
-    std::vector<double> m_rates;
-    std::vector<double> m_cpuPerFrame;
-    double m_firstBytes = 0;
-    double m_firstAnonymousBytes = 0;
 };
 
 } // namespace

@@ -343,10 +343,13 @@ void WpeView::frameArrived(wpe_fdo_shm_exported_buffer *buffer)
 void WpeView::showFrame(const uchar *pixels, int width, int height, int stride, bool opaque)
 {
     const QRect changed = copyFrame(pixels, width, height, stride, opaque);
-    // The empty document's frame is one colour: a first frame that shows
-    // more is the page's, and waiting for a second one that may never come
-    // would hold the first OnLoadPainted for its whole bound.
-    const bool firstShowsPage = m_framesLet == 0 && !uniform(*m_surface);
+    // Before its first document a view shows the empty one, all one colour:
+    // the first frame that shows more is the page's, not one drawn before
+    // the load, and waiting for another that may never come would hold the
+    // view's first OnLoadPainted for its whole bound.
+    bool firstShowsPage = false;
+    if (!m_shownContent && !uniform(*m_surface))
+        firstShowsPage = m_shownContent = true;
     if (m_expecting && m_framesLet < m_expectedAfter && !firstShowsPage) {
         // Drawn before: told together with the frame expected, so that
         // the paint after a finished load is the load's.

@@ -98,6 +98,8 @@ private:
     std::unique_ptr<WpePage> m_page;
     // Null until the first frame.
     std::unique_ptr<QImage> m_surface;
+    // Whether the surface has shown more than one colour.
+    bool m_shownContent = false;
     // The frame that came before pages paint.
     QImage m_unpainted;
     QSize m_size;

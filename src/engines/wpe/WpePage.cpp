@@ -23,8 +23,9 @@ namespace KAVRA {
 
 namespace {
 
-// How long a finished load waits for its document's title.
-const unsigned TitleBoundMs = 100;
+// How long the library waits for what it asks a page itself (the title, the
+// scroll position, the document's size).
+const unsigned QuickBoundMs = 100;
 
 // The engine's overlay scrollbars show when a scrollable page loads or
 // scrolls and fade out over seconds, each step a frame of the whole view at
@@ -229,21 +230,32 @@ void WpePage::titleChanged()
         listener->titleChanged(title());
 }
 
-void WpePage::catchUpTitle()
+QString WpePage::quickAnswer(const QString &script, bool *answered)
 {
+    if (answered)
+        *answered = false;
     WpeChannel *channel = WpeChannel::current();
     if (!channel)
-        return;
-    // Briefly: a page busy in a script of its own keeps its title for the
-    // engine to send, and is not ended for it.
+        return QString();
+    // Briefly, and never ending the page: what is asked is the library's,
+    // not the host's script.
     WpeProtocol::Message result;
-    if (channel->evaluate(
-            m_pageId, true, QByteArrayLiteral("document.title"), TitleBoundMs, &result)
+    if (channel->evaluate(m_pageId, true, script.toUtf8(), QuickBoundMs, &result)
             != WpeChannel::Answered
         || result.extra != "s")
-        return;
-    const QString text = QString::fromUtf8(result.text.data(), int(result.text.size()));
-    if (text == title())
+        return QString();
+    if (answered)
+        *answered = true;
+    return QString::fromUtf8(result.text.data(), int(result.text.size()));
+}
+
+void WpePage::catchUpTitle()
+{
+    // A page busy in a script of its own keeps its title for the engine to
+    // send.
+    bool answered = false;
+    const QString text = quickAnswer(QStringLiteral("document.title"), &answered);
+    if (!answered || text == title())
         return;
     m_documentTitle = text;
     if (EnginePageClient *listener = client())
@@ -719,11 +731,22 @@ double WpePage::zoom()
     return webkit_web_view_get_zoom_level(m_view) * 100.0;
 }
 
-void WpePage::setScrollPosition(const QPoint &) { }
+// The page's scroll position and size are its document's, which only its
+// web process knows: read in the library's own script world, briefly, so
+// that a page busy in a script of its own answers nothing rather than
+// holding the host.
+void WpePage::setScrollPosition(const QPoint &position)
+{
+    quickAnswer(QStringLiteral("window.scrollTo(%1, %2), ''").arg(position.x()).arg(position.y()));
+}
 
 QPoint WpePage::scrollPosition()
 {
-    return QPoint();
+    const QStringList xy = quickAnswer(QStringLiteral("window.scrollX + ',' + window.scrollY"))
+                               .split(QLatin1Char(','));
+    if (xy.size() != 2)
+        return QPoint();
+    return QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
 }
 
 QSize WpePage::viewportSize() const
@@ -733,7 +756,18 @@ QSize WpePage::viewportSize() const
 
 QSize WpePage::contentsSize() const
 {
-    return m_viewportSize;
+    // In the view's pixels, as the built-in engine's frame tells it: the
+    // document's CSS size at the zoom, never less than the view.
+    const QStringList size = const_cast<WpePage *>(this)
+                                 ->quickAnswer(QStringLiteral(
+                                     "(function () { var e = document.documentElement;"
+                                     " return e ? e.scrollWidth + ',' + e.scrollHeight : ''; })()"))
+                                 .split(QLatin1Char(','));
+    if (size.size() != 2)
+        return m_viewportSize;
+    const double zoom = webkit_web_view_get_zoom_level(m_view);
+    return QSize(qRound(size[0].toDouble() * zoom), qRound(size[1].toDouble() * zoom))
+        .expandedTo(m_viewportSize);
 }
 
 void WpePage::setSpatialNavigation(bool) { }

@@ -155,6 +155,9 @@ private:
     QString evaluate(const QString &script, bool isolated);
     void reportInterrupted();
     void catchUpTitle();
+    // A string the script gives in the library's own world, or empty when
+    // the page does not answer in a moment.
+    QString quickAnswer(const QString &script, bool *answered = nullptr);
 
     _WebKitWebView *m_view;
     _WebKitWebContext *m_webContext;

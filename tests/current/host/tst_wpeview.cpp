@@ -113,6 +113,7 @@ private slots:
     void cursorFollowsPointer();
     void wheelAndScrollMovePage_data();
     void wheelAndScrollMovePage();
+    void scrollPositionAndContentsSize();
     void thumbnailShowsPage();
 };
 
@@ -410,6 +411,7 @@ void TestWpeView::wheelAndScrollMovePage()
     // Where the mark ends after the scroll, and a pixel on either side.
     const bool vertical = dy != 0;
     QString shown;
+    int x = -1, y = -1;
     auto at = [&](int along) {
         return vertical ? pixelIs(browser, 50, along, RedBgra)
                         : pixelIs(browser, along, 50, RedBgra);
@@ -441,8 +443,39 @@ void TestWpeView::wheelAndScrollMovePage()
                         .arg(at(99));
             return at(39) && !at(40);
         },
+        [&] {
+            browser->GetScrollPosition(&x, &y, nullptr, nullptr);
+            return true;
+        },
     });
     QVERIFY2(done, qPrintable(shown));
+    // The document says where it is, as the pixels showed.
+    QCOMPARE(QPoint(x, y), vertical ? QPoint(0, 60) : QPoint(60, 0));
+}
+
+// The host places the page and reads its size, which the document knows.
+void TestWpeView::scrollPositionAndContentsSize()
+{
+    HostSession session(chooseWpe);
+    IKavraBrowser *browser = session.createBrowser(320, 240);
+    QVERIFY(browser);
+    browser->LoadURL(dataUrl("wpe/scroll.html").c_str());
+    int width = 0, height = 0, x = -1, y = -1, viewWidth = 0, viewHeight = 0;
+    const bool done = session.runSteps({
+        [&] { return pixelIs(browser, 50, 50, RedBgra) && pixelIs(browser, 150, 150, SolidBgra); },
+        [&] {
+            browser->GetContentsSize(&width, &height);
+            browser->SetScrollPosition(100, 200);
+            browser->GetScrollPosition(&x, &y, &viewWidth, &viewHeight);
+            return true;
+        },
+        // The mark, 100 pixels square at the top-left corner, has gone.
+        [&] { return pixelIs(browser, 50, 50, SolidBgra); },
+    });
+    QVERIFY(done);
+    QCOMPARE(QSize(width, height), QSize(3000, 3000));
+    QCOMPARE(QPoint(x, y), QPoint(100, 200));
+    QCOMPARE(QSize(viewWidth, viewHeight), QSize(320, 240));
 }
 
 // A thumbnail is the page as the surface shows it.

@@ -1,17 +1,15 @@
 // The WPE WebKit engine as a host meets it when it chooses "wpe": pages load,
 // the listener hears of it, and the web process's frames reach the surface.
 // The engine runs pages in child processes; none may outlive the browsers.
+#include "ChildProcesses.h"
 #include "HostHarness.h"
 #include "MessageCapture.h"
 #include "RecordingListener.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QtTest>
 
 #include <algorithm>
-#include <unistd.h>
 
 using namespace KAVRA;
 using namespace KAVRA::Test;
@@ -19,31 +17,17 @@ using namespace KAVRA::Test;
 namespace {
 
 // The names (as the kernel shortens them) of this process's children.
-QStringList childProcesses()
+QStringList childProcessNames()
 {
     QStringList names;
-    const QString self = QString::number(getpid());
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // pid (comm) state ppid ...: comm may hold spaces and parentheses.
-        const QByteArray line = stat.readAll();
-        const int open = line.indexOf('(');
-        const int close = line.lastIndexOf(')');
-        if (open < 0 || close < open)
-            continue;
-        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
-        if (rest.size() > 1 && rest.at(1) == self.toLatin1())
-            names << QString::fromUtf8(line.mid(open + 1, close - open - 1));
-    }
+    for (const ProcessTimes &child : childProcesses())
+        names << child.name;
     return names;
 }
 
 bool hasWebProcess()
 {
-    return childProcesses().contains(QStringLiteral("WPEWebProcess"));
+    return childProcessNames().contains(QStringLiteral("WPEWebProcess"));
 }
 
 void chooseWpe(BrowserManager &manager)
@@ -335,7 +319,7 @@ void TestWpeEngine::noProcessOutlivesShutdown()
         // The web process ends once its last page has gone; GLib reaps it.
         [] { return !hasWebProcess(); },
     });
-    QVERIFY2(done, qPrintable(childProcesses().join(' ')));
+    QVERIFY2(done, qPrintable(childProcessNames().join(' ')));
     QVERIFY(session.isShutDown());
 }
 

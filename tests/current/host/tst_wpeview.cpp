@@ -1,16 +1,13 @@
 // What a host sees of a WPE WebKit page's pixels and pointer: frames reach the
 // surface and OnDirty only when they change something, OnLoadPainted waits
 // for the load's frame, and the mouse and wheel reach the page.
+#include "ChildProcesses.h"
 #include "HostHarness.h"
 #include "RecordingEvents.h"
 #include "RecordingListener.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QtTest>
-
-#include <unistd.h>
 
 using namespace KAVRA;
 using namespace KAVRA::Test;
@@ -29,29 +26,10 @@ void chooseWpe(BrowserManager &manager)
 // running (the engine's web and network processes).
 double cpuMs()
 {
-    auto ticks = [](const QString &pid, QByteArray *parent) {
-        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            return 0.0;
-        const QByteArray line = stat.readAll();
-        // pid (comm) state ppid ... utime stime: fields 14 and 15.
-        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (rest.size() < 13)
-            return 0.0;
-        if (parent)
-            *parent = rest.at(1);
-        return rest.at(11).toDouble() + rest.at(12).toDouble();
-    };
-    const QByteArray self = QByteArray::number(getpid());
-    double total = ticks(QString::fromLatin1(self), nullptr);
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        QByteArray parent;
-        const double child = ticks(entry, &parent);
-        if (parent == self)
-            total += child;
-    }
-    return total * 1000.0 / sysconf(_SC_CLK_TCK);
+    double total = ownProcess().cpuMs;
+    for (const ProcessTimes &child : childProcesses())
+        total += child.cpuMs;
+    return total;
 }
 
 // A step of HostSession::runSteps that lasts milliseconds of the library's
